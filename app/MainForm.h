@@ -1,33 +1,199 @@
 #pragma once
-// The program's one real window and the handler of everything it delivers.
+// The program's one real window, TfrmMain: it builds every singleton in a fixed order, owns
+// the root scene, the input scene and the list of running animations, draws one frame per
+// render event of the engine's frame timer, routes mouse and keys into the control tree,
+// handles the global and developer keys and tears everything down in a fixed order.
+//
+// Everything runs on the main thread's message pump. Waits, modal frames and blocking
+// animations are loops over the pump; a close request ends every one of them and shutdown
+// (Finalize) runs once, after the outermost loop.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/LobbySeam.h"
+#include "framework/VXApplication.h"
+#include "framework/VXEngine.h"
+#include "framework/VXLiveness.h"
 #include "platform/Events.h"
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
+#include "render/GfxDevice.h"
 
-class TfrmMain : public vx::IWindowHandler {
+class TVXGame;
+class TVXGameManager;
+class TVXMainScene;
+class TVXScene;
+class TVXSetting;
+class TVXSounds;
+class TfrmDebug;
+
+namespace vx::audio {
+class AudioBackend;
+}
+
+// How the main window is built: the real program leaves everything at its default; tests
+// run it headless on a recording device and a fake platform.
+struct TfrmMainOptions {
+  // The program folder (the running program's folder when empty).
+  std::string ProgramFolder;
+  // The system temporary folder (the per-user one when empty).
+  std::string SystemTemp;
+  // Open the SDL window and read its events; off, the pump's event source is left as it is.
+  bool RealWindow = true;
+  // The drawing device (the GPU device on the window when not set).
+  std::function<std::unique_ptr<TGfxDevice>(TGfxForm*)> MakeDevice;
+  // The audio back end (the system's, or a silent one, when not set).
+  std::function<std::unique_ptr<vx::audio::AudioBackend>()> MakeAudio;
+  // The lobby layer (the placeholders when not set).
+  std::function<std::unique_ptr<TVXLobbyLayer>()> MakeLobby;
+  // Developer mode (from "dev.id" in the current folder when not set).
+  std::optional<bool> DeveloperMode;
+  // The debug log (the program file + "_debug.log" when empty).
+  std::string DebugLogFile;
+  // Alt+X in developer mode (ends the process at once when not set).
+  std::function<void()> Halt;
+};
+
+class TfrmMain : public vx::IWindowHandler,
+                 public TGfxForm,
+                 public TVXEngineHost,
+                 public TVXMainWindow {
 public:
-  TfrmMain() = default;
+  explicit TfrmMain(TfrmMainOptions options = {});
   ~TfrmMain() override;
   TfrmMain(const TfrmMain&) = delete;
   TfrmMain& operator=(const TfrmMain&) = delete;
 
-  // Opens the window and connects it to the main pump. False (with the reason logged)
-  // when there is no window to be had.
-  bool Create();
-  // The outermost message loop: returns once the window has been closed.
+  // ---- The window's life.
+  // Create event: the settings (loading "settings.xml"), then Initialize. True when the
+  // engine started.
+  bool FormCreate();
+  // Show event: without an engine, the system message "Cannot initialize DirectX." and the
+  // window closes (false); otherwise, windowed in developer mode, the log window appears.
+  bool FormShow();
+  // The outermost message loop: returns once the window is closing.
   void Run();
-  // Shutdown, after the loop: disconnects from the pump and closes the window. Runs once.
-  void Finalize();
+  // Destroy event: Finalize, then the settings are saved to "settings.xml" and freed last.
+  // Runs once, and only outside every message loop.
+  void FormDestroy();
+  bool Destroyed() const { return destroyed_; }
 
-  vx::PlatformWindow& Window() { return window_; }
-  bool Finalized() const { return finalized_; }
+  // Start-up and shutdown in their fixed orders.
+  void Initialize();
+  void Finalize();
+  bool EngineStarted() const;
+
+  // ---- Start sequence.
+  // The 200 ms start timer's event: intro (outside developer mode), then a login when
+  // nobody is signed in.
+  void tmrStartTimer();
+  bool StartTimerEnabled() const { return tmrStart_ && tmrStart_->Enabled(); }
+  void Login(bool autoLogin);
+
+  // ---- Frames.
+  // The per-frame callback: drops stopped animations, steps the running ones, then draws
+  // the control tree in one scene of the device and presents it.
+  void RenderFrame();
+  int32_t AnimCount() const { return static_cast<int32_t>(anims_.size()); }
+  TVXAnim* GetAnim(int32_t index) const;
+
+  // ---- Input (the window's handlers).
+  void FormMouseDown(vx::TMouseButton button, vx::TShiftState shift, int32_t x, int32_t y);
+  void FormMouseMove(vx::TShiftState shift, int32_t x, int32_t y);
+  void FormMouseUp(vx::TMouseButton button, vx::TShiftState shift, int32_t x, int32_t y);
+  void FormKeyDown(uint16_t& key, vx::TShiftState shift);
+
+  // ---- Services.
+  void ReloadTheme();
+  void ShowHelp();
+
+  // TVXMainWindow
+  TVXMainScene* MainScene() override { return mainScene_; }
+  TVXScene* InputScene() override;
+  void SetInputScene(TVXScene* scene) override;
+  void AddAnim(TVXAnim* anim) override;
+  void RemoveAnim(TVXAnim* anim) override;
+  void RenderNow() override { RenderFrame(); }
+  bool ProcessMessage() override;
+  bool ProcessUntil(const std::function<bool()>& done) override;
+  bool Wait(uint64_t ms) override;
+  bool Closing() override;
+  int32_t MessageBox(const std::string& text, int32_t kind, int32_t helpContext, int32_t buttons) override;
+  void PopupMessage(const std::string& text, int32_t kind) override;
+  void FadeIn() override;
+  void FadeOut() override;
+  // Closes the window: every loop returns and shutdown follows.
+  void Close();
+
+  // TVXToolkitHost (what the engine host does not give).
+  void SetOpenControl(TVXCustomControl* control) override;
+  void ShowHint(TVXComponent* sender) override;
+  void PlaySound(const std::string& name) override;
+
+  // TGfxForm
+  vx::PlatformWindow* Window() const override;
+
+  // IWindowHandler
+  void OnMouseDown(vx::TMouseButton button, vx::TShiftState shift, int x, int y) override {
+    FormMouseDown(button, shift, x, y);
+  }
+  void OnMouseUp(vx::TMouseButton button, vx::TShiftState shift, int x, int y) override {
+    FormMouseUp(button, shift, x, y);
+  }
+  void OnMouseMove(vx::TShiftState shift, int x, int y) override { FormMouseMove(shift, x, y); }
+  void OnKeyDown(uint16_t& key, vx::TShiftState shift) override { FormKeyDown(key, shift); }
+
+  // The singletons (null while they do not exist).
+  TVXSetting* Setting() const { return setting_.get(); }
+  TVXApplicationInfo* AppInfo() const { return appInfo_.get(); }
+  TfrmDebug* DebugWindow() const { return debug_.get(); }
+  TVXGameManager* GameManager() const { return gameManager_.get(); }
+  TVXResourceManager* Resources() const { return resources_.get(); }
+  TVXSounds* Sounds() const { return sounds_.get(); }
+  TVXLobbyLayer* Lobby() const { return lobby_.get(); }
+
+  // Set by the lobby while a game runs; the shell only clears it.
+  TVXGame* CurrentGame = nullptr;
+
+  // Popup durations in frames by message kind.
+  static int32_t PopupFrames(int32_t kind);
 
 private:
+  class SoundFiles;
+  class SoundOptions;
+
+  bool DeveloperMode() const;
+  void StepAnimations();
+
+  TfrmMainOptions options_;
   vx::PlatformWindow window_;
   vx::SdlEventSource events_{window_};
-  bool finalized_ = false;
-};
+  bool windowOpen_ = false;
 
-// The application's title, also the window caption.
-extern const char* const kApplicationTitle;
+  std::unique_ptr<TVXSetting> setting_;
+  std::unique_ptr<TVXApplicationInfo> appInfo_;
+  std::unique_ptr<TfrmDebug> debug_;
+  std::unique_ptr<TVXGameManager> gameManager_;
+  std::unique_ptr<TVXLobbyLayer> lobby_;
+  std::unique_ptr<TVXResourceManager> resources_;
+  std::unique_ptr<TVXEngine> engine_;
+  std::unique_ptr<SoundFiles> soundFiles_;
+  std::unique_ptr<SoundOptions> soundOptions_;
+  std::unique_ptr<TVXSounds> sounds_;
+  std::unique_ptr<vx::PumpTimer> tmrStart_;
+
+  TVXMainScene* mainScene_ = nullptr;
+  vx::WeakRef<TVXScene> inputScene_;
+  std::vector<TVXAnim*> anims_;
+
+  bool created_ = false;
+  bool engineStarted_ = false;
+  bool finalized_ = false;
+  bool destroyed_ = false;
+  bool drawing_ = false;
+  vx::ScopedToolkitHost hostScope_{this};
+};
