@@ -391,8 +391,10 @@ struct BmpSeed {
   uint32_t gap;      // bytes between the palette and the pixels
 };
 
-// Runs of a colour with noisy stretches, so that run-length data has runs and literals.
-uint8_t Index(int x, int y, uint32_t colours, std::mt19937& rng) {
+// Runs of a colour with noisy stretches, so that run-length data has runs and literals; a
+// picture larger than a texture sheet gets long runs only, to stay small.
+uint8_t Index(int x, int y, uint32_t colours, std::mt19937& rng, bool large) {
+  if (large) return static_cast<uint8_t>((x / 25 + y / 10) % colours);
   return static_cast<uint8_t>(((x + 4) % 9 < 5 ? (x / 6 + y / 2) : rng()) % colours);
 }
 
@@ -438,7 +440,7 @@ Bytes WriteBmp(const BmpSeed& s, std::mt19937& rng) {
   if (rle) {
     std::vector<Bytes> rows(static_cast<size_t>(s.h), Bytes(static_cast<size_t>(s.w)));
     for (int y = 0; y < s.h; ++y)
-      for (int x = 0; x < s.w; ++x) rows[y][x] = Index(x, y, entries, rng);
+      for (int x = 0; x < s.w; ++x) rows[y][x] = Index(x, y, entries, rng, s.w * s.h > 4096);
     pixels = RleRows(rows, s.compression == 2);
   } else {
     const size_t stride = (static_cast<size_t>(s.w) * s.bpp + 31) / 32 * 4;
@@ -446,7 +448,7 @@ Bytes WriteBmp(const BmpSeed& s, std::mt19937& rng) {
       Bytes row;
       uint32_t bits = 0, held = 0;
       for (int x = 0; x < s.w; ++x) {
-        const uint32_t v = s.bpp <= 8 ? Index(x, y, entries, rng) : static_cast<uint32_t>(x * 0x1357 + y * 0x2469 + rng() % 7) * 0x01010101u;
+        const uint32_t v = s.bpp <= 8 ? Index(x, y, entries, rng, false) : static_cast<uint32_t>(x * 0x1357 + y * 0x2469 + rng() % 7) * 0x01010101u;
         if (s.bpp < 8) {
           held = held << s.bpp | v;
           if ((bits += s.bpp) == 8) row.push_back(static_cast<uint8_t>(held)), bits = held = 0;
@@ -521,6 +523,7 @@ int WriteBmpSeeds(const fs::path& dir) {
       {"rle8_topdown_16_colours", 40, 8, 1, 23, 5, true, {}, 16, 0},
       {"rle4", 40, 4, 2, 31, 6, false, {}, 0, 0},
       {"rle4_odd", 40, 4, 2, 9, 3, false, {}, 5, 0},
+      {"rle8_over_sheets", 40, 8, 1, 150, 70, false, {}, 0, 0},
   };
   for (const BmpSeed& s : seeds) {
     if (!Save(dir / (std::string("gen_") + s.name + ".bmp"), WriteBmp(s, rng))) return 1;
@@ -571,7 +574,9 @@ Bytes WriteTga(const TgaSeed& s, std::mt19937& rng) {
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x) {
       Bytes p;
-      const uint32_t v = (x + 3) % 8 < 4 ? static_cast<uint32_t>(x / 4 * 0x30 + y * 0x0F0E0D) : static_cast<uint32_t>(rng());
+      const uint32_t v = s.w * s.h > 4096 ? static_cast<uint32_t>(x / 20 * 0x30 + y / 10 * 0x0F0E0D)
+                         : (x + 3) % 8 < 4 ? static_cast<uint32_t>(x / 4 * 0x30 + y * 0x0F0E0D)
+                                           : static_cast<uint32_t>(rng());
       for (int k = 0; k < bpp; ++k) p.push_back(static_cast<uint8_t>(v >> (8 * k)));
       px.push_back(p);
     }
@@ -605,7 +610,7 @@ int WriteTgaSeeds(const fs::path& dir) {
       {"raw24_wide", 2, 24, 0x00, 0, 70, 1},        {"rle24_top_left", 10, 24, 0x20, 0, 21, 5},
       {"rle32_bottom_right", 10, 32, 0x18, 2, 13, 4}, {"rle24_long_runs", 10, 24, 0x00, 0, 300, 2},
       {"rle32_top_right", 10, 32, 0x38, 0, 4, 9},   {"grey8", 3, 8, 0x20, 0, 4, 3},
-      {"raw16", 2, 16, 0x01, 0, 4, 3},
+      {"raw16", 2, 16, 0x01, 0, 4, 3},            {"rle32_over_sheets", 10, 32, 0x20, 0, 140, 70},
   };
   for (const TgaSeed& s : seeds) {
     if (!Save(dir / (std::string("gen_") + s.name + ".tga"), WriteTga(s, rng))) return 1;
@@ -636,7 +641,7 @@ struct JpegSeed {
 Bytes WriteJpeg(const JpegSeed& s, std::mt19937& rng) {
   std::vector<JSAMPLE> pixels(static_cast<size_t>(s.w) * s.h * s.components);
   for (size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = static_cast<JSAMPLE>((i / s.components % s.w) * 9 + i / (s.components * s.w) * 5 + i % s.components * 60 + rng() % 24);
+    pixels[i] = static_cast<JSAMPLE>((i / s.components % s.w) * 9 + i / (s.components * s.w) * 5 + i % s.components * 60 + (s.w * s.h > 4096 ? 0 : rng() % 24));
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -682,6 +687,7 @@ int WriteJpegSeeds(const fs::path& dir) {
       {"cmyk_adobe", 8, 8, 4, 1, 1, false, false, false, 0, 80},
       {"ycck_adobe", 9, 8, 4, 1, 1, false, false, false, 1, 80},
       {"one_pixel", 1, 1, 3, 2, 2, false, false, false, 0, 100},
+      {"progressive_over_sheets", 150, 70, 3, 2, 2, true, true, false, 0, 30},
   };
   for (const JpegSeed& s : seeds) {
     if (!Save(dir / (std::string("gen_") + s.name + ".jpg"), WriteJpeg(s, rng))) return 1;
