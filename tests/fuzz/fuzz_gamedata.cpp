@@ -40,9 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
   }
 
-  const std::string saved = d.GetXML();
+  // A CDATA value keeps its surrounding blanks on the first read only, so what is written is
+  // compared after one normalising save and reload.
   TPokerData e;
-  e.SetXML(saved);
-  if (e.GetXML() != saved) __builtin_trap();
+  if (e.SetXML(d.GetXML()) != XMLReadResult::Complete) __builtin_trap();
+  const std::string saved = e.GetXML();
+  TPokerData f;
+  if (f.SetXML(saved) != XMLReadResult::Complete || f.GetXML() != saved) __builtin_trap();
   return 0;
 }

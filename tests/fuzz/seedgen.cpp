@@ -3,15 +3,24 @@
 // foreign chunks, every filter and image data split over many chunks, and one damaged file
 // for each way the decoder refuses one; the GIF test encoder
 // writes still and animated GIFs with every disposal, transparency, local tables, interlace,
-// every code size, the encoders' full-table habits and every extension kind. The output is
-// fixed for a given libpng and zlib, so the committed seeds can be made again:
+// every code size, the encoders' full-table habits and every extension kind. BMP pictures of
+// every header, depth and compression (run-length data with deltas), TGA pictures of every
+// orientation (and kinds the reader refuses), and libjpeg's baseline, progressive, grey, CMYK,
+// subsampled, restart-marked and arithmetic-coded JPEGs, each with a few damaged ones; only
+// seeds that reach code the others do not are made. The output is
+// fixed for a given libpng, zlib and libjpeg, so the committed seeds can be made again:
 //   fuzz_seedgen tests/fuzz/corpus
 #include <png.h>
 #include <zlib.h>
 
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -365,6 +374,338 @@ int WriteGifSeeds(const fs::path& dir) {
   return 0;
 }
 
+
+void Le16(Bytes& b, uint32_t v) { b.insert(b.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}); }
+void Le32(Bytes& b, uint32_t v) {
+  Le16(b, v & 0xFFFF);
+  Le16(b, v >> 16);
+}
+
+struct BmpSeed {
+  const char* name;
+  uint32_t header, bpp, compression;
+  int w, h;
+  bool topDown;
+  uint32_t masks[4];
+  uint32_t colours;  // palette entries written (0: all 2^bpp)
+  uint32_t gap;      // bytes between the palette and the pixels
+};
+
+// Runs of a colour with noisy stretches, so that run-length data has runs and literals; a
+// picture larger than a texture sheet gets long runs only, to stay small.
+uint8_t Index(int x, int y, uint32_t colours, std::mt19937& rng, bool large) {
+  if (large) return static_cast<uint8_t>((x / 25 + y / 10) % colours);
+  return static_cast<uint8_t>(((x + 4) % 9 < 5 ? (x / 6 + y / 2) : rng()) % colours);
+}
+
+// Run-length rows: runs of three or more, literals padded to 16 bits, an end of line per row
+// and one of picture.
+Bytes RleRows(const std::vector<Bytes>& rows, bool rle4) {
+  Bytes out;
+  auto pair = [&](uint8_t v) { return static_cast<uint8_t>(rle4 ? v << 4 | v : v); };
+  for (const Bytes& r : rows) {
+    size_t x = 0;
+    while (x < r.size()) {
+      size_t run = 1;
+      while (x + run < r.size() && r[x + run] == r[x] && run < 255) ++run;
+      size_t lit = 0;
+      while (x + lit < r.size() && lit < 254 &&
+             !(x + lit + 2 < r.size() && r[x + lit] == r[x + lit + 1] && r[x + lit] == r[x + lit + 2]))
+        ++lit;
+      if (run >= 3 || lit < 3) {
+        out.insert(out.end(), {static_cast<uint8_t>(run >= 3 ? run : 1), pair(r[x])});
+        x += run >= 3 ? run : 1;
+        continue;
+      }
+      out.insert(out.end(), {0, static_cast<uint8_t>(lit)});
+      const size_t start = out.size();
+      for (size_t k = 0; k < lit; ++k) {
+        if (!rle4) out.push_back(r[x + k]);
+        else if (k % 2 == 0) out.push_back(static_cast<uint8_t>(r[x + k] << 4));
+        else out.back() |= r[x + k];
+      }
+      if ((out.size() - start) % 2) out.push_back(0);
+      x += lit;
+    }
+    out.insert(out.end(), {0, 0});
+  }
+  out.insert(out.end(), {0, 1});
+  return out;
+}
+
+Bytes WriteBmp(const BmpSeed& s, std::mt19937& rng) {
+  const bool core = s.header == 12, rle = s.compression == 1 || s.compression == 2;
+  const uint32_t entries = s.bpp > 8 ? 0 : s.colours ? s.colours : 1u << s.bpp;
+  Bytes pixels;
+  if (rle) {
+    std::vector<Bytes> rows(static_cast<size_t>(s.h), Bytes(static_cast<size_t>(s.w)));
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x) rows[y][x] = Index(x, y, entries, rng, s.w * s.h > 4096);
+    pixels = RleRows(rows, s.compression == 2);
+  } else {
+    const size_t stride = (static_cast<size_t>(s.w) * s.bpp + 31) / 32 * 4;
+    for (int y = 0; y < s.h; ++y) {
+      Bytes row;
+      uint32_t bits = 0, held = 0;
+      for (int x = 0; x < s.w; ++x) {
+        const uint32_t v = s.bpp <= 8 ? Index(x, y, entries, rng, false) : static_cast<uint32_t>(x * 0x1357 + y * 0x2469 + rng() % 7) * 0x01010101u;
+        if (s.bpp < 8) {
+          held = held << s.bpp | v;
+          if ((bits += s.bpp) == 8) row.push_back(static_cast<uint8_t>(held)), bits = held = 0;
+        } else {
+          for (uint32_t k = 0; k < s.bpp / 8; ++k) row.push_back(static_cast<uint8_t>(v >> (8 * k)));
+        }
+      }
+      if (bits) row.push_back(static_cast<uint8_t>(held << (8 - bits)));
+      row.resize(stride);
+      pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+  }
+  Bytes info;
+  Le32(info, s.header);
+  if (core) {
+    Le16(info, static_cast<uint32_t>(s.w));
+    Le16(info, static_cast<uint32_t>(s.h));
+    Le16(info, 1);
+    Le16(info, s.bpp);
+  } else {
+    Le32(info, static_cast<uint32_t>(s.w));
+    Le32(info, static_cast<uint32_t>(s.topDown ? -s.h : s.h));
+    Le16(info, 1);
+    Le16(info, s.bpp);
+    Le32(info, s.compression);
+    Le32(info, static_cast<uint32_t>(pixels.size()));
+    Le32(info, 2835);
+    Le32(info, 2835);
+    Le32(info, s.colours);
+    Le32(info, 0);
+    const bool extraMasks = s.header == 40 && (s.compression == 3 || s.compression == 6);
+    for (int k = 0; k < 4 && (s.header >= 52 + 4u * k || (extraMasks && k < (s.compression == 6 ? 4 : 3))); ++k)
+      Le32(info, s.masks[k]);
+    info.resize(std::max<size_t>(info.size(), s.header + (extraMasks ? (s.compression == 6 ? 16 : 12) : 0)));
+    if (s.header >= 108) info[56] = 'B', info[57] = 'G', info[58] = 'R', info[59] = 's';  // colour space
+  }
+  for (uint32_t k = 0; k < entries; ++k) {
+    info.insert(info.end(), {static_cast<uint8_t>(k * 41), static_cast<uint8_t>(255 - k * 13), static_cast<uint8_t>(k * 7)});
+    if (!core) info.push_back(0);
+  }
+  info.resize(info.size() + s.gap, 0xEE);
+  Bytes out{'B', 'M'};
+  Le32(out, static_cast<uint32_t>(14 + info.size() + pixels.size()));
+  Le32(out, 0);
+  Le32(out, static_cast<uint32_t>(14 + info.size()));
+  out.insert(out.end(), info.begin(), info.end());
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  return out;
+}
+
+int WriteBmpSeeds(const fs::path& dir) {
+  std::mt19937 rng(20261213u);
+  const BmpSeed seeds[] = {
+      {"core_1", 12, 1, 0, 13, 5, false, {}, 0, 0},
+      {"core_4", 12, 4, 0, 7, 4, false, {}, 0, 0},
+      {"core_8", 12, 8, 0, 5, 3, false, {}, 0, 0},
+      {"core_24", 12, 24, 0, 5, 3, false, {}, 0, 0},
+      {"info_1_two_colours_gap", 40, 1, 0, 33, 3, false, {}, 2, 10},
+      {"info_4_topdown", 40, 4, 0, 9, 4, true, {}, 12, 0},
+      {"info_8_short_palette", 40, 8, 0, 11, 3, false, {}, 20, 0},
+      {"info_16_555", 40, 16, 0, 7, 3, false, {}, 0, 0},
+      {"info_24_wide", 40, 24, 0, 37, 2, false, {}, 0, 0},
+      {"info_24_topdown", 40, 24, 0, 5, 4, true, {}, 0, 0},
+      {"info_32", 40, 32, 0, 6, 3, false, {}, 0, 0},
+      {"bitfields_32_high", 40, 32, 3, 5, 3, true, {0xFFC00000u, 0x003FF000u, 0x00000FFCu, 0}, 0, 0},
+      {"alphabitfields_4444", 40, 16, 6, 6, 2, false, {0x0F00, 0x00F0, 0x000F, 0xF000}, 0, 0},
+      {"v2_masks_32", 52, 32, 3, 4, 2, false, {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0}, 0, 0},
+      {"v3_argb_1555", 56, 16, 3, 5, 3, false, {0x7C00, 0x03E0, 0x001F, 0x8000}, 0, 0},
+      {"v4_argb32_topdown", 108, 32, 3, 4, 3, true, {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}, 0, 0},
+      {"v5_missing_blue_mask", 124, 32, 3, 3, 2, false, {0x00FF0000u, 0x0000FF00u, 0, 0}, 0, 0},
+      {"rle8", 40, 8, 1, 29, 6, false, {}, 0, 0},
+      {"rle8_topdown_16_colours", 40, 8, 1, 23, 5, true, {}, 16, 0},
+      {"rle4", 40, 4, 2, 31, 6, false, {}, 0, 0},
+      {"rle4_odd", 40, 4, 2, 9, 3, false, {}, 5, 0},
+      {"rle8_over_sheets", 40, 8, 1, 150, 70, false, {}, 0, 0},
+  };
+  for (const BmpSeed& s : seeds) {
+    if (!Save(dir / (std::string("gen_") + s.name + ".bmp"), WriteBmp(s, rng))) return 1;
+  }
+  // Run-length data with a delta, an early end of picture and a run past the row's end.
+  Bytes delta = WriteBmp({"", 40, 8, 1, 8, 4, false, {}, 4, 0}, rng);
+  delta.resize(delta[10]);  // up to the pixel data
+  delta.insert(delta.end(), {12, 1, 0, 0, 0, 2, 3, 1, 0, 3, 1, 2, 3, 0, 0, 2, 0, 2, 0, 1});
+  if (!Save(dir / "gen_rle8_delta_early_end.bmp", delta)) return 1;
+  // One damaged file for each way the reader refuses one.
+  auto bad = [&](const char* name, Bytes b) { return Save(dir / (std::string("gen_bad_") + name + ".bmp"), b); };
+  Bytes b = WriteBmp({"", 40, 24, 0, 4, 4, false, {}, 0, 0}, rng);
+  Bytes cut(b.begin(), b.end() - 9), header = b, depth = b, offset = b, magic = b;
+  header[14] = 20;
+  depth[28] = 2;
+  offset[10] = 0xF0;
+  magic[1] = 'A';
+  Bytes rle = WriteBmp({"", 40, 8, 1, 16, 4, false, {}, 0, 0}, rng);
+  rle.resize(rle.size() - 6);
+  Bytes mask = WriteBmp({"", 40, 16, 3, 3, 2, false, {0xF00F, 0x00F0, 0x0F00, 0}, 0, 0}, rng);
+  Bytes rleDepth = WriteBmp({"", 40, 4, 1, 3, 2, false, {}, 0, 0}, rng);
+  Bytes palette = WriteBmp({"", 40, 8, 0, 3, 2, false, {}, 0, 0}, rng);
+  palette[46] = palette[47] = 1;  // 257 entries
+  Bytes huge = WriteBmp({"", 40, 24, 0, 1, 1, false, {}, 0, 0}, rng);
+  huge[21] = 0x40;  // a width of a billion
+  if (!bad("cut", cut) || !bad("header_size", header) || !bad("depth", depth) || !bad("offset", offset) ||
+      !bad("magic", magic) || !bad("rle_cut", rle) || !bad("mask", mask) || !bad("rle8_depth4", rleDepth) ||
+      !bad("palette", palette) || !bad("huge", huge))
+    return 1;
+  return 0;
+}
+
+struct TgaSeed {
+  const char* name;
+  uint8_t type, depth, descriptor, idLength;
+  int w, h;
+};
+
+Bytes WriteTga(const TgaSeed& s, std::mt19937& rng) {
+  const bool rle = s.type >= 9;
+  const int bpp = (s.depth + 7) / 8;
+  Bytes out{s.idLength, 0, s.type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Le16(out, static_cast<uint32_t>(s.w));
+  Le16(out, static_cast<uint32_t>(s.h));
+  out.insert(out.end(), {s.depth, s.descriptor});
+  for (int k = 0; k < s.idLength; ++k) out.push_back(static_cast<uint8_t>('a' + k % 26));
+  std::vector<Bytes> px;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      Bytes p;
+      const uint32_t v = s.w * s.h > 4096 ? static_cast<uint32_t>(x / 20 * 0x30 + y / 10 * 0x0F0E0D)
+                         : (x + 3) % 8 < 4 ? static_cast<uint32_t>(x / 4 * 0x30 + y * 0x0F0E0D)
+                                           : static_cast<uint32_t>(rng());
+      for (int k = 0; k < bpp; ++k) p.push_back(static_cast<uint8_t>(v >> (8 * k)));
+      px.push_back(p);
+    }
+  // Packets run across rows, as the format allows.
+  for (size_t i = 0; i < px.size();) {
+    size_t run = 1;
+    while (rle && i + run < px.size() && px[i + run] == px[i] && run < 128) ++run;
+    if (rle && run >= 2) {
+      out.push_back(static_cast<uint8_t>(0x80 | (run - 1)));
+      out.insert(out.end(), px[i].begin(), px[i].end());
+      i += run;
+      continue;
+    }
+    size_t lit = 1;
+    while (i + lit < px.size() && lit < 128 && (!rle || !(i + lit + 1 < px.size() && px[i + lit] == px[i + lit + 1]))) ++lit;
+    if (rle) out.push_back(static_cast<uint8_t>(lit - 1));
+    for (size_t k = 0; k < lit; ++k) out.insert(out.end(), px[i + k].begin(), px[i + k].end());
+    i += lit;
+  }
+  // The footer of the newer version of the format.
+  const char footer[] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
+  out.insert(out.end(), footer, footer + sizeof footer);
+  return out;
+}
+
+int WriteTgaSeeds(const fs::path& dir) {
+  std::mt19937 rng(20261214u);
+  const TgaSeed seeds[] = {
+      {"raw24_bottom_left", 2, 24, 0x00, 0, 7, 3},  {"raw24_top_left_id", 2, 24, 0x20, 9, 5, 4},
+      {"raw32_bottom_right", 2, 32, 0x18, 0, 6, 3}, {"raw32_top_right", 2, 32, 0x38, 3, 3, 5},
+      {"raw24_wide", 2, 24, 0x00, 0, 70, 1},        {"rle24_top_left", 10, 24, 0x20, 0, 21, 5},
+      {"rle32_bottom_right", 10, 32, 0x18, 2, 13, 4}, {"rle24_long_runs", 10, 24, 0x00, 0, 300, 2},
+      {"rle32_top_right", 10, 32, 0x38, 0, 4, 9},   {"grey8", 3, 8, 0x20, 0, 4, 3},
+      {"raw16", 2, 16, 0x01, 0, 4, 3},            {"rle32_over_sheets", 10, 32, 0x20, 0, 140, 70},
+  };
+  for (const TgaSeed& s : seeds) {
+    if (!Save(dir / (std::string("gen_") + s.name + ".tga"), WriteTga(s, rng))) return 1;
+  }
+  auto bad = [&](const char* name, Bytes b) { return Save(dir / (std::string("gen_bad_") + name + ".tga"), b); };
+  Bytes raw = WriteTga({"", 2, 24, 0, 0, 8, 4}, rng), rle = WriteTga({"", 10, 32, 0, 0, 8, 4}, rng);
+  raw.resize(18 + 8 * 4 * 3 - 5);
+  rle.resize(rle.size() / 2);
+  Bytes empty = WriteTga({"", 2, 24, 0, 0, 0, 4}, rng);
+  Bytes claims = WriteTga({"", 10, 24, 0, 0, 2, 2}, rng);
+  claims[13] = claims[15] = 0x7F;  // far more pixels than the packets can hold
+  Bytes header(raw.begin(), raw.begin() + 11), map = empty;
+  map[1] = 1;
+  if (!bad("raw_cut", raw) || !bad("rle_cut", rle) || !bad("zero_width", empty) || !bad("rle_claims", claims) ||
+      !bad("header_cut", header) || !bad("map_on_true_colour", map))
+    return 1;
+  return 0;
+}
+
+struct JpegSeed {
+  const char* name;
+  int w, h, components;
+  int hSample, vSample;  // of the first component
+  bool progressive, optimize, arithmetic;
+  int restartRows, quality;
+};
+
+Bytes WriteJpeg(const JpegSeed& s, std::mt19937& rng) {
+  std::vector<JSAMPLE> pixels(static_cast<size_t>(s.w) * s.h * s.components);
+  for (size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<JSAMPLE>((i / s.components % s.w) * 9 + i / (s.components * s.w) * 5 + i % s.components * 60 + (s.w * s.h > 4096 ? 0 : rng() % 24));
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = static_cast<JDIMENSION>(s.w);
+  c.image_height = static_cast<JDIMENSION>(s.h);
+  c.input_components = s.components;
+  c.in_color_space = s.components == 1 ? JCS_GRAYSCALE : s.components == 3 ? JCS_RGB : JCS_CMYK;
+  jpeg_set_defaults(&c);
+  if (s.components == 4) jpeg_set_colorspace(&c, s.restartRows ? JCS_YCCK : JCS_CMYK);
+  jpeg_set_quality(&c, s.quality, TRUE);
+  c.comp_info[0].h_samp_factor = s.hSample;
+  c.comp_info[0].v_samp_factor = s.vSample;
+  c.optimize_coding = s.optimize;
+  c.arith_code = s.arithmetic;
+  c.restart_in_rows = s.restartRows;
+  if (s.progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  const char comment[] = "dealt by the house";
+  jpeg_write_marker(&c, JPEG_COM, reinterpret_cast<const JOCTET*>(comment), sizeof comment - 1);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = &pixels[static_cast<size_t>(c.next_scanline) * s.w * s.components];
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  Bytes out(mem, mem + size);
+  std::free(mem);
+  return out;
+}
+
+int WriteJpegSeeds(const fs::path& dir) {
+  std::mt19937 rng(20261215u);
+  const JpegSeed seeds[] = {
+      {"baseline_444", 9, 7, 3, 1, 1, false, false, false, 0, 90},
+      {"progressive_420", 21, 17, 3, 2, 2, true, false, false, 0, 70},
+      {"progressive_grey", 10, 9, 1, 1, 1, true, false, false, 0, 60},
+      {"restarts_420", 33, 24, 3, 2, 2, false, false, false, 1, 75},
+      {"arithmetic", 12, 12, 3, 2, 2, false, false, true, 0, 75},
+      {"cmyk_adobe", 8, 8, 4, 1, 1, false, false, false, 0, 80},
+      {"ycck_adobe", 9, 8, 4, 1, 1, false, false, false, 1, 80},
+      {"one_pixel", 1, 1, 3, 2, 2, false, false, false, 0, 100},
+      {"progressive_over_sheets", 150, 70, 3, 2, 2, true, true, false, 0, 30},
+  };
+  for (const JpegSeed& s : seeds) {
+    if (!Save(dir / (std::string("gen_") + s.name + ".jpg"), WriteJpeg(s, rng))) return 1;
+  }
+  // Damaged: the frame's size out of range or zero.
+  Bytes wide = WriteJpeg({"", 19, 13, 3, 2, 2, false, false, false, 0, 75}, rng), zero = wide;
+  for (size_t i = 0; i + 8 < wide.size(); ++i) {
+    if (wide[i] == 0xFF && wide[i + 1] == 0xC0) {
+      wide[i + 5] = wide[i + 7] = 0x20;  // over 8000 a side: more pixels than a picture may have
+      zero[i + 5] = zero[i + 6] = 0;
+      break;
+    }
+  }
+  if (!Save(dir / "gen_bad_huge.jpg", wide) || !Save(dir / "gen_bad_zero_height.jpg", zero))
+    return 1;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -376,8 +717,10 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(root / "fuzz_png", ec);
   fs::create_directories(root / "fuzz_gif", ec);
+  for (const char* kind : {"fuzz_bmp", "fuzz_tga", "fuzz_jpeg"}) fs::create_directories(root / kind, ec);
   if (WritePngSeeds(root / "fuzz_png") != 0 || WriteDamagedPngSeeds(root / "fuzz_png") != 0 ||
-      WriteGifSeeds(root / "fuzz_gif") != 0) {
+      WriteGifSeeds(root / "fuzz_gif") != 0 || WriteBmpSeeds(root / "fuzz_bmp") != 0 ||
+      WriteTgaSeeds(root / "fuzz_tga") != 0 || WriteJpegSeeds(root / "fuzz_jpeg") != 0) {
     std::fprintf(stderr, "cannot write the seeds under %s\n", argv[1]);
     return 1;
   }
