@@ -207,6 +207,10 @@ void TfrmMain::QueueProblem(const std::string& text) {
 void TfrmMain::ShowFileProblems() {
   if (tmrProblems_) tmrProblems_->SetEnabled(false);
   if (showingProblems_ || problems_.empty() || mainScene_ == nullptr || Closing() || finalized_) return;
+  // Until the start sequence runs, what start-up found waits for it: a box shown now would
+  // have the intro and the login dialog run inside its loop and cover it, so the player
+  // would never see it. The start sequence shows these first.
+  if (StartTimerEnabled()) return;
   showingProblems_ = true;
   while (!problems_.empty() && !Closing()) {
     const std::string text = problems_.front();

@@ -485,6 +485,8 @@ void TVXCustomControl::MouseDown(TVXComponent*, int32_t button, TShiftState, int
   TVXCustomControl* target = ControlAt(x, y);
   if (target == nullptr) return;
   if (button == vx::mbLeft) {
+    // The press's own position: the main window stores a press only after routing it, so the
+    // stored cursor would still hold the previous press's, a plainly wrong place to report.
     target->SetPressedLeftAt(true, x, y);
   } else if (button == vx::mbRight) {
     target->SetPressedRight(true);

@@ -1,7 +1,5 @@
 #include "lobby/VXPlayers.h"
 
-#include <limits>
-
 #include "core/Log.h"
 #include "core/StrUtils.h"
 #include "framework/VXListBox.h"
@@ -13,27 +11,20 @@
 // TVXPlayer
 
 const XMLClassInfo& TVXPlayer::StaticXMLClass() {
-  // The bank travels through its text so that an out-of-range value is skipped on its own
-  // instead of ending the reading of the whole file; the text written is the same.
+  // The bank goes through its accessors so that a record without one is known.
   static const XMLClassInfo info = XMLClassBuilder<TVXPlayer, TTSYXMLCollectionItem>("TVXPlayer")
                                        .Prop("PlayerName", &TVXPlayer::PlayerName)
                                        .Prop("Password", &TVXPlayer::Password)
                                        .Prop("FirstName", &TVXPlayer::FirstName)
                                        .Prop("LastName", &TVXPlayer::LastName)
                                        .Prop("PictureID", &TVXPlayer::PictureID)
-                                       .Prop("Bank", &TVXPlayer::GetBankText, &TVXPlayer::SetBankText)
+                                       .Prop("Bank", &TVXPlayer::GetBank, &TVXPlayer::SetBank)
                                        .Prop("Rank", &TVXPlayer::Rank);
   return info;
 }
 
-std::string TVXPlayer::GetBankText() const { return std::to_string(Bank); }
-
-void TVXPlayer::SetBankText(std::string text) {
-  const auto value = vx::TryStrToInt64(text);
-  if (!value || *value < 0 ||
-      *value > static_cast<int64_t>(std::numeric_limits<uint32_t>::max()))
-    throw EConvertError("\"" + text + "\" is not a bank value");
-  Bank = static_cast<uint32_t>(*value);
+void TVXPlayer::SetBank(uint32_t value) {
+  Bank = value;
   bankRead_ = true;
 }
 

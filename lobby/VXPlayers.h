@@ -32,12 +32,12 @@ public:
   // Not saved: the player's record in the casino entered last (set by the city).
   TPlayerStatistics* Statistics = nullptr;
 
-  // The bank as written to the file: its unsigned decimal, so that no bank is written as a
-  // negative number.
-  std::string GetBankText() const;
-  // Accepts 0..2^32-1. Any other text, a negative number included, is damage
-  // (EConvertError): a player's money is never guessed.
-  void SetBankText(std::string text);
+  // The bank travels in the stored form of every unsigned 32-bit value (XMLValueText.h):
+  // 2^31 and more are written negative and read back as the same 32 bits. Text out of
+  // -2^31..2^32-1 or not a whole number is damage (EConvertError): a player's money is never
+  // guessed.
+  uint32_t GetBank() const { return Bank; }
+  void SetBank(uint32_t value);
   // A record without a bank value is damage too (EXMLException).
   bool SetXMLBody(std::string_view body) override;
 

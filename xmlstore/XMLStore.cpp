@@ -139,8 +139,9 @@ bool LoadXMLFile(const std::string& fileName, const std::string& elementName, Se
   }
   if (reason.empty()) {
     if (result == XMLReadResult::Complete) return true;
-    reason = result == XMLReadResult::NoRoot ? "no <" + elementName + "> root element"
-                                             : "reading stopped before the end of the text";
+    reason = result == XMLReadResult::NoRoot      ? "no <" + elementName + "> root element"
+             : result == XMLReadResult::AfterRoot ? "more follows the </" + elementName + "> root element"
+                                                  : "reading stopped before the end of the text";
   }
   Log("ERROR: Could not load " + fileName + ": " + reason);
   SetAside(fileName, reason);
@@ -238,8 +239,7 @@ void XMLPersistent::WriteValue(const XMLPropertyInfo& p, std::string& out) const
   switch (p.Kind) {
     case XMLPropKind::Int32:
     case XMLPropKind::UInt32:
-      // Unsigned values of 2^31 and more are written as the signed number with the same bits.
-      AppendInt(out, static_cast<int32_t>(static_cast<uint32_t>(p.GetInt(*this))));
+      AppendInt(out, XMLUInt32Stored(static_cast<uint32_t>(p.GetInt(*this))));
       break;
     case XMLPropKind::Int64:
       AppendInt(out, p.GetInt(*this));
@@ -395,7 +395,8 @@ XMLReadResult TXMLObject::SetXML(std::string_view text) {
   const XMLRootSearch root = XMLFindRoot(text, ElementName());
   if (!root.Found) return IsBlankText(text) ? XMLReadResult::Blank : XMLReadResult::NoRoot;
   const XMLTagIndexScope index(root.Index ? root.Index : std::make_shared<const XMLTagIndex>(root.Content));
-  return SetXMLBody(root.Content) ? XMLReadResult::Complete : XMLReadResult::Incomplete;
+  if (!SetXMLBody(root.Content)) return XMLReadResult::Incomplete;
+  return IsXMLMiscText(root.After) ? XMLReadResult::Complete : XMLReadResult::AfterRoot;
 }
 
 bool TXMLObject::SaveToFile(const std::string& fileName) const {
@@ -547,7 +548,8 @@ XMLReadResult TXMLCollection::SetXML(std::string_view text) {
   const XMLTagIndexScope index(root.Index ? root.Index : std::make_shared<const XMLTagIndex>(root.Content));
   const bool complete = SetXMLBody(root.Content);
   if (!root.Found) return IsBlankText(text) ? XMLReadResult::Blank : XMLReadResult::NoRoot;
-  return complete ? XMLReadResult::Complete : XMLReadResult::Incomplete;
+  if (!complete) return XMLReadResult::Incomplete;
+  return IsXMLMiscText(root.After) ? XMLReadResult::Complete : XMLReadResult::AfterRoot;
 }
 
 std::string TXMLCollection::FileText() const { return std::string(kDeclaration) + GetXML(); }

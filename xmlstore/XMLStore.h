@@ -155,6 +155,8 @@ enum class XMLReadResult {
   Blank,       // the text holds nothing but blanks (nothing to read)
   NoRoot,      // the text holds no root element of this class
   Incomplete,  // reading stopped with text left (a tag that does not close, stray text)
+  AfterRoot,   // read whole, but something other than blanks, comments or processing
+               // instructions follows the root element (a second root, stray text)
 };
 
 class XMLPersistent;

@@ -565,6 +565,7 @@ XMLRootSearch XMLFindRoot(std::string_view text, std::string_view elementName) {
       }
       result.Found = found;
       result.Content = content;
+      if (found) result.After = text.substr(std::min(contentPos - 1, text.size()));
       return result;
     }
     found = XMLElementContent(text, tag, contentPos, content);
@@ -589,4 +590,17 @@ bool IsBlankText(std::string_view text) {
   for (char c : text)
     if (static_cast<unsigned char>(c) > ' ') return false;
   return true;
+}
+
+bool IsXMLMiscText(std::string_view text) {
+  for (size_t i = 0;;) {
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+    if (i == text.size()) return true;
+    const std::string_view rest = text.substr(i);
+    const std::string_view close = rest.starts_with("<!--") ? "-->" : rest.starts_with("<?") ? "?>" : "";
+    if (close.empty()) return false;
+    const size_t end = rest.find(close, close.size() == 3 ? 4 : 2);
+    if (end == std::string_view::npos) return false;
+    i += end + close.size();
+  }
 }

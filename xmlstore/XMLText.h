@@ -174,6 +174,8 @@ struct XMLRootSearch {
   // closing tag in one pass and serves the reading of the content; null when that text is
   // not well nested.
   std::shared_ptr<const XMLTagIndex> Index;
+  // The text after the root's closing tag (empty when not found).
+  std::string_view After;
 };
 XMLRootSearch XMLFindRoot(std::string_view text, std::string_view elementName);
 
@@ -248,3 +250,6 @@ inline bool XMLTagIndex::NextElement(size_t offset, size_t size, size_t& positio
 
 // True when every byte is <= 32.
 bool IsBlankText(std::string_view text);
+// True when the text holds nothing but blanks, comments ("<!--" ... "-->") and processing
+// instructions ("<?" ... "?>"): what may follow a document's root element.
+bool IsXMLMiscText(std::string_view text);

@@ -29,7 +29,11 @@ int64_t XMLTextToCurrency(std::string_view text);
 
 // Signed 32-bit decimal, or "$"/"0x" hexadecimal taken as the 32-bit pattern.
 int32_t XMLTextToInt32(std::string_view text);
-// Unsigned 32-bit: any decimal from -2^31 to 2^32-1, or hexadecimal; the 32 bits.
+// Unsigned 32-bit values (money above all) have one stored form: the signed number with the
+// same 32 bits, so 2^31 and more are written negative. Reading takes any whole decimal from
+// -2^31 to 2^32-1 (or hexadecimal) as those 32 bits: -5 is 4294967291. Anything else, out of
+// that range or not a whole number, throws EConvertError.
+inline int32_t XMLUInt32Stored(uint32_t value) { return static_cast<int32_t>(value); }
 uint32_t XMLTextToUInt32(std::string_view text);
 int64_t XMLTextToInt64(std::string_view text);
 

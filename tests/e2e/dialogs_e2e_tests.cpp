@@ -22,6 +22,7 @@
 #include "framework/VXWidgets.h"
 #include "lobby/VXHighScoreForm.h"
 #include "lobby/VXLobby.h"
+#include "lobby/VXLoginForm.h"
 #include "lobby/VXMainRoom.h"
 #include "lobby/VXNavigation.h"
 #include "lobby/VXOptionsForm.h"
@@ -209,4 +210,29 @@ TEST(DialogsEndToEnd, EveryDialogOpensAndEveryOptionChangedIsKeptAcrossARestart)
   EXPECT_EQ(asked, (std::vector<std::string>{"Go to fullscreen mode ?", "Go to windowed mode ?"}));
   EXPECT_NE(vxtest::TempDir::ReadFile(settingsFile).find(Tag("optFullScreen", "False")), std::string::npos);
   for (const std::string& line : vx::LogLines()) EXPECT_EQ(line.find("ERROR:"), std::string::npos) << line;
+}
+
+// A damaged players file found at start is set aside and told on screen in a box of its own,
+// before the intro and the login dialog, which would otherwise run inside the box and cover it.
+TEST(DialogsEndToEnd, ADamagedPlayersFileIsToldOnScreenBeforeTheIntroAndTheLoginDialog) {
+  vxtest::TempDir dir;
+  const fs::path program = vxe2e::LayOutProgram(dir);
+  const std::string file = (program / "Players" / "players.xml").string(), text = "<VXPlayers></VXPlayers><VXPlayers>";
+  fs::create_directories(program / "Players");
+  vxtest::TempDir::WriteFile(file, text);
+  ProgramRun run(program, dir);
+  ASSERT_TRUE(run.started);
+  std::string told;
+  Script s(*run.form);
+  s.Add("the box", [&] { return run.Box() != nullptr; },
+        [&] {
+          told = run.Box()->MessageLabel->Caption();
+          EXPECT_EQ(run.form->AnimCount(), 0) << "the intro waits for the box";
+          run.Click(run.Box()->OkButton);
+        });
+  s.Add("the intro", [&] { return run.form->GetAnim(0) != nullptr; }, [&] { run.ClickAt(400, 300); });
+  s.Add("the login dialog", [&] { return run.Dialog<TfrmLogin>() != nullptr; }, [] { vxe2e::PushQuit(); });
+  run.Play(s);
+  EXPECT_NE(told.find("players.xml is damaged"), std::string::npos) << told;
+  EXPECT_EQ(vxtest::TempDir::ReadFile(file + ".bad"), text);
 }

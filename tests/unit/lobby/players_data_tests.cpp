@@ -34,7 +34,7 @@ std::vector<std::string> Names(const TVXPlayers& list) {
   return names;
 }
 
-TEST(PlayersFile, GoldenFileAndRoundTripOfBanksAboveTwoToTheThirtyOne) {
+TEST(PlayersFile, GoldenFileAndRoundTripOfBanksWrittenNegativeFromTwoToTheThirtyOne) {
   vxtest::TempDir dir;
   TVXPlayers list;
   list.FileName = dir.File("players.xml");
@@ -42,7 +42,7 @@ TEST(PlayersFile, GoldenFileAndRoundTripOfBanksAboveTwoToTheThirtyOne) {
   a->FirstName = "Ann";
   a->LastName = "O'Hara";
   a->PictureID = 3;
-  a->Bank = 2147483648u;
+  a->Bank = 2147483653u;
   a->Rank = 2;
   TVXPlayer* b = AddRaw(list, "Bob", "x");
   b->Bank = 4294967295u;
@@ -50,10 +50,10 @@ TEST(PlayersFile, GoldenFileAndRoundTripOfBanksAboveTwoToTheThirtyOne) {
 
   const std::string expected =
       "<?xml version = \"1.0\"?><VXPlayers>"
-      "<VXPlayer><Bank>2147483648</Bank>\r\n<FirstName>Ann</FirstName>\r\n"
+      "<VXPlayer><Bank>-2147483643</Bank>\r\n<FirstName>Ann</FirstName>\r\n"
       "<LastName>O&#x27;Hara</LastName>\r\n<Password>se&#x3C;cr&#x3E;t</Password>\r\n"
       "<PictureID>3</PictureID>\r\n<PlayerName>Ann</PlayerName>\r\n<Rank>2</Rank>\r\n</VXPlayer>\r\n"
-      "<VXPlayer><Bank>4294967295</Bank>\r\n<FirstName></FirstName>\r\n<LastName></LastName>\r\n"
+      "<VXPlayer><Bank>-1</Bank>\r\n<FirstName></FirstName>\r\n<LastName></LastName>\r\n"
       "<Password>x</Password>\r\n<PictureID>0</PictureID>\r\n<PlayerName>Bob</PlayerName>\r\n"
       "<Rank>0</Rank>\r\n</VXPlayer>\r\n"
       "</VXPlayers>";
@@ -63,7 +63,7 @@ TEST(PlayersFile, GoldenFileAndRoundTripOfBanksAboveTwoToTheThirtyOne) {
   back.FileName = list.FileName;
   ASSERT_TRUE(back.LoadFromFile());
   ASSERT_EQ(back.Count(), 2);
-  EXPECT_EQ(back.Items(0)->Bank, 2147483648u);
+  EXPECT_EQ(back.Items(0)->Bank, 2147483653u);
   EXPECT_EQ(back.Items(0)->Password, "se<cr>t");
   EXPECT_EQ(back.Items(0)->LastName, "O'Hara");
   EXPECT_EQ(back.Items(0)->PictureID, 3);
@@ -85,8 +85,6 @@ TEST(PlayersFile, DamagedFilesAreSetAsideNeverOverwrittenAndTheMoneyStaysIntact)
       head + player("1,000") + good + "</VXPlayers>",
       head + player("4294967296") + good + "</VXPlayers>",
       head + player("-2147483649") + good + "</VXPlayers>",
-      head + player("-5") + good + "</VXPlayers>",
-      head + player("-2147483648") + good + "</VXPlayers>",
       head + player("12abc") + good + "</VXPlayers>",
       head + player("") + good + "</VXPlayers>",
       head + "<VXPlayer><PlayerName>Ann</PlayerName></VXPlayer>" + good + "</VXPlayers>",
@@ -98,6 +96,8 @@ TEST(PlayersFile, DamagedFilesAreSetAsideNeverOverwrittenAndTheMoneyStaysIntact)
       head + "<VXPlayer><Bank>300</Bank><PictureID>x</PictureID><PlayerName>Ann</PlayerName></VXPlayer>" + good + "</VXPlayers>",
       head + good,
       "<Players>" + good + "</Players>",
+      head + good + "</VXPlayers><VXPlayers>" + player("7", "Cat") + "</VXPlayers>",
+      head + good + "</VXPlayers>\r\n<!-- ok --> trailing",
   };
   for (const std::string& text : cases) {
     vxtest::TempDir dir;
@@ -121,15 +121,18 @@ TEST(PlayersFile, DamagedFilesAreSetAsideNeverOverwrittenAndTheMoneyStaysIntact)
     EXPECT_EQ(told[0].KeptAs, file + ".bad");
     vx::SetXMLFileProblemHandler(nullptr);
   }
-  // The edges of the range still read, and hexadecimal.
+  // The edges of the range still read, negative numbers as the same 32 bits, and hexadecimal.
   vxtest::TempDir dir;
   TVXPlayers list;
   list.FileName = dir.File("players.xml");
-  vxtest::TempDir::WriteFile(list.FileName, head + player("4294967295") + player("$10", "Hex") + player("0", "Zero") + "</VXPlayers>");
+  vxtest::TempDir::WriteFile(list.FileName, head + player("4294967295") + player("$10", "Hex") + player("0", "Zero") +
+                                            player("-5", "Neg") + player("-2147483648", "Min") + "</VXPlayers>\r\n<?pi?>");
   ASSERT_TRUE(list.LoadFromFile());
   EXPECT_EQ(list.Items(0)->Bank, 4294967295u);
   EXPECT_EQ(list.Items(1)->Bank, 16u);
   EXPECT_EQ(list.Items(2)->Bank, 0u);
+  EXPECT_EQ(list.Items(3)->Bank, 4294967291u);
+  EXPECT_EQ(list.Items(4)->Bank, 2147483648u);
 
   // A pipe or a link to nothing in the file's place is a file that cannot be read.
   for (const bool pipe : {true, false}) {

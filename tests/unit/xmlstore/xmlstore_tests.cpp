@@ -437,6 +437,9 @@ TEST(Objects, RootSearchAndReadResults) {
   EXPECT_EQ(s.SetXML("<VXSetting><optSoundVolume>4</optSoundVolume>"), XMLReadResult::NoRoot) << "unclosed root";
   EXPECT_EQ(s.SetXML("<VXSetting><optSoundVolume>5</optSoundVolume><x></VXSetting>"), XMLReadResult::Incomplete);
   EXPECT_EQ(s.optSoundVolume, 5);
+  for (const char* after : {"<VXSetting></VXSetting>", "x", "<!-- open"})
+    EXPECT_EQ(s.SetXML(std::string("<VXSetting></VXSetting>") + after), XMLReadResult::AfterRoot) << after;
+  EXPECT_EQ(s.SetXML("<VXSetting></VXSetting>\r\n<!-- a <b> -->\t<?pi x?> "), XMLReadResult::Complete);
   auto created = TXMLObject::CreateFromXML<TVXSetting>("<VXSetting><optMusicVolume>9</optMusicVolume></VXSetting>");
   EXPECT_EQ(created->optMusicVolume, 9);
 }
