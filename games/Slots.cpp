@@ -584,6 +584,7 @@ void TSlots::EndRound() {
     if (!Round.Is(vx::rsSpinning)) Round.Wait(vx::rsSpinning);
     if (Data->FreeGamesLeft < 1) {
       Pause(1000);
+      if (Data->BonusCount() == 0) return;  // closed meanwhile: the bonuses went with the round
       const TBonusGames bonus = BonusGamesOf(Data->TopBonus());
       if (bonus.Games == 0) {
         // Dropped, so the queue always empties.

@@ -364,6 +364,11 @@ TEST(SlotsRound, FreeGamesFollowTheDoubleUpPauseAndAreCountedOffAfterEachGame) {
   TSlots& g = rig.StartSlots(31);
   rig.ScriptSpin({B1, B1, B1, Pl, Or, Pl, S7, Pl, S7});
   rig.Press(rig.Screen().BtnSpin);
+  // The free games are judged on the lines the spin staked: a bet key while the win waits
+  // moves no coin.
+  uint16_t z = 'Z';
+  g.KeyDown(z);
+  EXPECT_EQ(g.Data->Bet1Coins + g.Data->Bet2Coins, 16);
   rig.Press(rig.Screen().HoldButtons[1]);
   ASSERT_EQ(g.Round.State(), 7);
   for (int i = 0; i < 3; ++i) rig.ScriptSpin({B2, Em, B2, Em, B2, Em, B2, Em, B2}, false);
