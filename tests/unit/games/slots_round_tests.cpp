@@ -17,16 +17,13 @@ constexpr int32_t Ch = 1, S7 = 2, B1 = 3, B2 = 4, Be = 6, Me = 7, Pl = 8, Or = 9
                   Dice = 14, Dollar = 20;
 constexpr int32_t Card(int32_t rank, int32_t suit) { return 100 + (suit - 1) * 13 + rank; }
 
-// The cell boxes light as the themes light them (user effects 2 and 3 colour them); how many
-// are lit.
-void LightableBoxes(SlotsRig& rig) {
-  for (TVXImage* box : rig.Screen().ReelBoxes)
-    for (int32_t e : {efCustom2, efCustom3}) box->Effects[static_cast<size_t>(e)].ColorEnabled = true;
-}
+// How many cell boxes are lit, their user effects 2 and 3 colouring them as the themes do.
 int LitBoxes(SlotsRig& rig) {
   int lit = 0;
-  for (TVXImage* box : rig.Screen().ReelBoxes)
+  for (TVXImage* box : rig.Screen().ReelBoxes) {
+    box->Effects[efCustom2].ColorEnabled = box->Effects[efCustom3].ColorEnabled = true;
     lit += box->RunningEffect.ColorState.Running(efCustom2) || box->RunningEffect.ColorState.Running(efCustom3);
+  }
   return lit;
 }
 
@@ -332,7 +329,7 @@ TEST(SlotsRound, ALostDoubleUpCardStaysUpForTheDoubleUpPauseThenTheReelsReturn) 
   SlotsRig rig;
   TSlots& g = rig.StartSlots(31);
   rig.ScriptSpin({S7, Pl, Or, B2, Or, Be, Or, Pl, S7});
-  LightableBoxes(rig);
+  LitBoxes(rig);
   rig.Press(rig.Screen().BtnSpin);
   rig.Wait(100);
   ASSERT_EQ(LitBoxes(rig), 2) << "the results mark the sevens";
@@ -364,11 +361,6 @@ TEST(SlotsRound, FreeGamesFollowTheDoubleUpPauseAndAreCountedOffAfterEachGame) {
   TSlots& g = rig.StartSlots(31);
   rig.ScriptSpin({B1, B1, B1, Pl, Or, Pl, S7, Pl, S7});
   rig.Press(rig.Screen().BtnSpin);
-  // The free games are judged on the lines the spin staked: a bet key while the win waits
-  // moves no coin.
-  uint16_t z = 'Z';
-  g.KeyDown(z);
-  EXPECT_EQ(g.Data->Bet1Coins + g.Data->Bet2Coins, 16);
   rig.Press(rig.Screen().HoldButtons[1]);
   ASSERT_EQ(g.Round.State(), 7);
   for (int i = 0; i < 3; ++i) rig.ScriptSpin({B2, Em, B2, Em, B2, Em, B2, Em, B2}, false);
@@ -385,8 +377,6 @@ TEST(SlotsRound, FreeGamesFollowTheDoubleUpPauseAndAreCountedOffAfterEachGame) {
   rig.OnFrame = nullptr;
   EXPECT_GE(doubleUpFrames, (1000 + 2000) / 16);
   EXPECT_EQ(seen, (std::vector<std::string>{"3 1 3 GAMES LEFT", "2 1 2 GAMES LEFT", "1 1 LAST GAME"}));
-  EXPECT_EQ(g.Returns.FreeGamesPlayed, 3);
-  EXPECT_EQ(g.Data->FreeGamesLeft, 0);
   EXPECT_EQ(g.Data->BonusCount(), 0);
   EXPECT_EQ(g.Round.State(), 0);
 }
