@@ -221,7 +221,9 @@ void TSlots::Pause(uint64_t ms) { GameWait(ms); }
 // --- Bets ----------------------------------------------------------------------------------
 
 void TSlots::BetPress(int side) {
-  // Between rounds only: the bet taken for a round is the bet its free games pay on.
+  // Between rounds only, keys included: the round judges its spin and its free games by the
+  // coins on each line, so coins moved while the reels run or a win waits would have lines
+  // paid (card hands, bonus lines) that the bet taken never staked.
   if (!Round.Is(vx::rsIdle) || (side != 1 && side != 2)) return;
   int32_t& mine = side == 1 ? Data->Bet1Coins : Data->Bet2Coins;
   int32_t& other = side == 1 ? Data->Bet2Coins : Data->Bet1Coins;
@@ -527,6 +529,12 @@ void TSlots::Spin() {
 
 bool TSlots::PlayFreeGame() {
   TSlotsScene* s = SlotsScene;
+  if (s->DoubleUpShown()) {
+    Pause(2000);
+    // Closed meanwhile: the bonuses are gone with the round.
+    if (Data->FreeGamesLeft < 1) return false;
+    s->ShowDoubleUp(false);
+  }
   ClearRoundMarks();
   DrawStrips(smFreeGame);
   StartReels();
@@ -554,13 +562,15 @@ void TSlots::EndRound() {
     return;
   }
   AccountDoubleUp();
-  // The reels come back as the double-up ends; a lost card first stays up for the pause a
-  // showing double-up gets before a free game.
-  if (s->DoubleUpShown()) {
+  // With no free game to follow, the reels come back as the double-up ends (a lost card first
+  // stays up for the double-up's pause), clear of the gambled win's marks. A free game brings
+  // them back itself.
+  if (s->DoubleUpShown() && Data->BonusCount() == 0) {
     if (DoubleUp != nullptr && DoubleUp->Lost) Pause(2000);
     s->ShowDoubleUp(false);
+    ClearHighlights();
   }
-  // Free games follow one another here, each counted off before it is played.
+  // Free games follow one another here, each counted off once it has been played.
   for (;;) {
     if (Data->BonusCount() == 0) {
       s->LblBonusSpinCount->SetVisible(false);
@@ -574,6 +584,7 @@ void TSlots::EndRound() {
     if (!Round.Is(vx::rsSpinning)) Round.Wait(vx::rsSpinning);
     if (Data->FreeGamesLeft < 1) {
       Pause(1000);
+      if (Data->BonusCount() == 0) return;  // closed meanwhile: the bonuses went with the round
       const TBonusGames bonus = BonusGamesOf(Data->TopBonus());
       if (bonus.Games == 0) {
         // Dropped, so the queue always empties.
@@ -590,9 +601,12 @@ void TSlots::EndRound() {
     s->LblBonusSpinCount->SetText(Data->FreeGamesLeft == 1 ? "LAST GAME"
                                                             : std::to_string(Data->FreeGamesLeft) + " GAMES LEFT");
     s->LblBonusSpinCount->SetVisible(true);
-    --Data->FreeGamesLeft;
-    if (Data->FreeGamesLeft == 0) Data->PopBonus();
     const bool won = PlayFreeGame();
+    // Closing the game meanwhile has dropped the bonuses: nothing is left to count off.
+    if (Data->FreeGamesLeft > 0) {
+      --Data->FreeGamesLeft;
+      if (Data->FreeGamesLeft == 0) Data->PopBonus();
+    }
     if (won) return;
     if (!Round.Is(vx::rsBusy)) return;  // closing, or settled meanwhile
   }
@@ -630,6 +644,8 @@ void TSlots::TransferWin(TVXLabel* WinLabel, TVXLabel* SecondLabel) {
   AccountDoubleUp();
   TVXGame::TransferWin(WinLabel, SecondLabel);
   ClearHighlights();
+  // The win is in the credit: the results' "WIN" would stand over a win of 0.
+  if (SlotsScene != nullptr) SlotsScene->SetMessage("GAME OVER");
   EndRound();
 }
 

@@ -120,6 +120,21 @@ TEST_P(SlotScreens, ForcedSpinShowsCabinetReelsSymbolsAndWins) {
   for (const TVXStringLine& row : s.LblInfo->Rows())
     EXPECT_TRUE(row.Y >= s.LblInfo->Height() || row.Y + rowHeight <= s.LblInfo->Height()) << row.Text;
   s.LblInfo->SetText(shown);
+  // A line label stands whole on one row with the most coins a line holds and, on the card
+  // machine, the longest hand it may add.
+  std::vector<std::string> added = {""};
+  if (vx::slots::InSet(g.ReelClasses, vx::slots::scCard))
+    for (const vx::slots::TCardLinePay& pay : vx::slots::CardLinePays()) added.push_back(std::string(" ") + pay.Key);
+  for (const TSlotLine& line : g.Lines) {
+    const std::string caption = line.Label->Caption();
+    for (const std::string& key : added) {
+      line.Label->SetText("98" + key);
+      EXPECT_EQ(line.Label->Rows().size(), 1u) << line.Label->Name() << key;
+      EXPECT_LE(line.Label->TextWidth(), line.Label->Width()) << line.Label->Name() << key;
+      EXPECT_LE(line.Label->TextHeight(), line.Label->Height()) << line.Label->Name() << key;
+    }
+    line.Label->SetText(caption);
+  }
   for (const auto& sym : g.Symbols) {
     if (sym->Id != 0) {
       EXPECT_TRUE(resources.FileExists(sym->TextureInfo.Key())) << sym->TextureInfo.Key();

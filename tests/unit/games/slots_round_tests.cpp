@@ -17,6 +17,16 @@ constexpr int32_t Ch = 1, S7 = 2, B1 = 3, B2 = 4, Be = 6, Me = 7, Pl = 8, Or = 9
                   Dice = 14, Dollar = 20;
 constexpr int32_t Card(int32_t rank, int32_t suit) { return 100 + (suit - 1) * 13 + rank; }
 
+// How many cell boxes are lit, their user effects 2 and 3 colouring them as the themes do.
+int LitBoxes(SlotsRig& rig) {
+  int lit = 0;
+  for (TVXImage* box : rig.Screen().ReelBoxes) {
+    box->Effects[efCustom2].ColorEnabled = box->Effects[efCustom3].ColorEnabled = true;
+    lit += box->RunningEffect.ColorState.Running(efCustom2) || box->RunningEffect.ColorState.Running(efCustom3);
+  }
+  return lit;
+}
+
 // The lines as written down for the machines: "cells | markers" per line, lines of
 // direction 1 first, then their reverses; the two side lists.
 struct WrittenShape {
@@ -228,6 +238,9 @@ TEST(SlotsRound, ScriptedSpinsPayQueueAndPlayTheirBonuses) {
     EXPECT_EQ(unbalanced, 0);
     if (c.FreePlayed < 0 || c.State != 5) continue;
     rig.Press(rig.Screen().BtnCashAll);
+    if (c.FreeWins == 0) {
+      EXPECT_EQ(rig.Screen().LblMessage->Caption(), "GAME OVER") << "the win is in the credit";
+    }
     EXPECT_EQ(g.Returns.FreeGamesPlayed, c.FreePlayed);
     EXPECT_EQ(g.Returns.FreeGames, c.FreeWins);
     EXPECT_EQ(g.Data->FreeGamesLeft, 0);
@@ -316,7 +329,10 @@ TEST(SlotsRound, ALostDoubleUpCardStaysUpForTheDoubleUpPauseThenTheReelsReturn) 
   SlotsRig rig;
   TSlots& g = rig.StartSlots(31);
   rig.ScriptSpin({S7, Pl, Or, B2, Or, Be, Or, Pl, S7});
+  LitBoxes(rig);
   rig.Press(rig.Screen().BtnSpin);
+  rig.Wait(100);
+  ASSERT_EQ(LitBoxes(rig), 2) << "the results mark the sevens";
   rig.Press(rig.Screen().HoldButtons[1]);
   ASSERT_EQ(g.Round.State(), 7);
   // Frames of the lost card, every button pressed meanwhile to no effect.
@@ -335,6 +351,34 @@ TEST(SlotsRound, ALostDoubleUpCardStaysUpForTheDoubleUpPauseThenTheReelsReturn) 
   EXPECT_TRUE(rig.Screen().PnlReels->Visible());
   EXPECT_FALSE(rig.Screen().DoubleUpShown());
   EXPECT_EQ(rig.Screen().LblMessage->Caption(), "GAME OVER");
+  EXPECT_EQ(LitBoxes(rig), 0) << "the lost win's marks are gone";
+}
+
+// A bar line's three free games after the win is gambled: the double-up stays up through the
+// bonus's pause and the free game's, and each game is counted off once it has been played.
+TEST(SlotsRound, FreeGamesFollowTheDoubleUpPauseAndAreCountedOffAfterEachGame) {
+  SlotsRig rig;
+  TSlots& g = rig.StartSlots(31);
+  rig.ScriptSpin({B1, B1, B1, Pl, Or, Pl, S7, Pl, S7});
+  rig.Press(rig.Screen().BtnSpin);
+  rig.Press(rig.Screen().HoldButtons[1]);
+  ASSERT_EQ(g.Round.State(), 7);
+  for (int i = 0; i < 3; ++i) rig.ScriptSpin({B2, Em, B2, Em, B2, Em, B2, Em, B2}, false);
+  int doubleUpFrames = 0;
+  std::vector<std::string> seen;  // games left, bonuses queued and the label, while reels run
+  rig.OnFrame = [&] {
+    doubleUpFrames += rig.Screen().DoubleUpShown();
+    if (g.ReelsStill()) return;
+    const std::string now = std::to_string(g.Data->FreeGamesLeft) + " " + std::to_string(g.Data->BonusCount()) + " " +
+                            rig.Screen().LblBonusSpinCount->Caption();
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+  };
+  rig.Press(rig.Screen().BtnCashAll);
+  rig.OnFrame = nullptr;
+  EXPECT_GE(doubleUpFrames, (1000 + 2000) / 16);
+  EXPECT_EQ(seen, (std::vector<std::string>{"3 1 3 GAMES LEFT", "2 1 2 GAMES LEFT", "1 1 LAST GAME"}));
+  EXPECT_EQ(g.Data->BonusCount(), 0);
+  EXPECT_EQ(g.Round.State(), 0);
 }
 
 TEST(SlotsRound, ClosingMidSpinDecidesTheSpinOnTheCellsAsTheyStandAndKeepsTheWin) {

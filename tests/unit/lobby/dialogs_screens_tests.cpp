@@ -231,6 +231,12 @@ TEST_F(DialogScreens, CreditDialogShowsCoinsAndAmounts) {
     EXPECT_GT(CountNear(b, {0xB0, 0x14, 0x1E}, 40), 30) << b->Name() << ": no red inlays of the coin";
     ExpectText(b, kInk);
   }
+  // Every game's title stands whole on one row of the title.
+  for (int i = 0; i < catalogue.Count(); ++i) {
+    credit.LblGameTitle->SetText(catalogue.Games(i)->Title);
+    EXPECT_EQ(credit.LblGameTitle->Rows().size(), 1u) << catalogue.Games(i)->Title;
+    EXPECT_LE(credit.LblGameTitle->TextWidth(), credit.LblGameTitle->Width()) << catalogue.Games(i)->Title;
+  }
 }
 
 }  // namespace
