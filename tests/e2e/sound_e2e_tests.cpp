@@ -3,6 +3,7 @@
 // window, headless on SDL's disk audio driver, heard in the lobby and in a video-poker machine.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "lobby/VXMainRoom.h"
 #include "platform/MessagePump.h"
 #include "platform/audio/AudioBackend.h"
+#include "support/DiskAudio.h"
 
 namespace fs = std::filesystem;
 
@@ -47,12 +49,11 @@ std::set<std::string> SoundNamesInTheCode() {
   return names;
 }
 
-// Share of the 16-bit samples in [from, to) louder than a whisper.
-double Loud(const std::string& pcm, size_t from, size_t to) {
+// Share of the float samples in the bytes [from, to) of the capture louder than a whisper.
+double Loud(const std::vector<float>& mix, size_t from, size_t to) {
   size_t loud = 0, n = 0;
-  for (size_t i = from & ~size_t{1}; i + 1 < std::min(to, pcm.size()); i += 2, ++n) {
-    const int16_t s = static_cast<int16_t>(uint8_t(pcm[i]) | (uint8_t(pcm[i + 1]) << 8));
-    loud += s > 200 || s < -200;
+  for (size_t i = from / sizeof(float); i < std::min(to / sizeof(float), mix.size()); ++i, ++n) {
+    loud += std::fabs(mix[i]) > 200.0f / 32768.0f;
   }
   return n == 0 ? 0 : double(loud) / double(n);
 }
@@ -108,7 +109,7 @@ TEST(GameSounds, MusicIsHeardInTheLobbyAndInAMachine) {
   TfrmMain& f = *form;
 
   // About a second and a half of output in each place: [lobby from, to), [machine from, to).
-  const size_t listen = 44100 * 4 * 3 / 2;
+  const size_t listen = 44100 * 8 * 3 / 2;
   size_t marks[4] = {};
   int stage = 0;
   auto captured = [&] {
@@ -136,7 +137,7 @@ TEST(GameSounds, MusicIsHeardInTheLobbyAndInAMachine) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 
   ASSERT_EQ(stage, 4) << "the run ended before it had listened to the machine";
-  const std::string pcm = vxtest::TempDir::ReadFile(capture);
+  const std::vector<float> pcm = vxtest::ReadDiskAudio(capture);
   EXPECT_GT(Loud(pcm, marks[0], marks[1]), 0.05) << "the lobby is silent";
   EXPECT_GT(Loud(pcm, marks[2], marks[3]), 0.05) << "the machine is silent";
   const auto lines = vx::LogLines();
