@@ -1,6 +1,7 @@
 // The game's sounds as the program finds and plays them: every sound and tune the code names,
 // looked up through the resource manager over the generated program folder; and the real main
-// window, headless on SDL's disk audio driver, heard in the lobby and in a video-poker machine.
+// window, headless on SDL's disk audio driver, heard in the lobby and in a video-poker machine
+// that deals a hand, at full volume and unclipped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,9 @@
 #include "framework/VXResources.h"
 #include "framework/VXSounds.h"
 #include "framework/VXWidgets.h"
+#include "games/Poker.h"
+#include "games/PokerScene.h"
+#include "games/VXCard.h"
 #include "lobby/VXLobby.h"
 #include "lobby/VXMainRoom.h"
 #include "platform/MessagePump.h"
@@ -57,6 +61,8 @@ double Loud(const std::vector<float>& mix, size_t from, size_t to) {
   }
   return n == 0 ? 0 : double(loud) / double(n);
 }
+
+TPoker* Poker(TfrmMain& f) { return dynamic_cast<TPoker*>(vxe2e::LobbyOf(f).CurrentGame); }
 
 }  // namespace
 
@@ -112,6 +118,7 @@ TEST(GameSounds, MusicIsHeardInTheLobbyAndInAMachine) {
   const size_t listen = 44100 * 8 * 3 / 2;
   size_t marks[4] = {};
   int stage = 0;
+  bool dealt = false;
   auto captured = [&] {
     std::error_code ec;
     const auto size = fs::file_size(capture, ec);
@@ -121,11 +128,18 @@ TEST(GameSounds, MusicIsHeardInTheLobbyAndInAMachine) {
     TMainRoom* room = vxe2e::LobbyOf(f).MainRoom;
     const bool inLobby = room != nullptr && !room->Scene()->Hidden && f.InputScene() == f.MainScene();
     const bool inGame = vxe2e::LobbyOf(f).CurrentGame != nullptr && room != nullptr && room->Scene()->Hidden;
-    if ((stage == 0 && inLobby) || (stage == 2 && inGame)) marks[stage++] = captured();
+    if ((stage == 0 && inLobby) || (stage == 2 && inGame)) {
+      marks[stage++] = captured();
+      // A deal in the machine: five cards, each with its sound, over the music.
+      if (stage == 3) vxe2e::PushClick(f.Window()->WindowId(), Poker(f)->PokerScene->BtnDeal);
+    }
     if ((stage == 1 || stage == 3) && captured() >= marks[stage - 1] + listen) {
       marks[stage++] = captured();
       if (stage == 2) vxe2e::PushClick(f.Window()->WindowId(), room->Scene()->FindGame(10)->Logo);
-      if (stage == 4) f.Close();
+      if (stage == 4) {
+        dealt = !Poker(f)->PokerScene->Cards[4]->FaceDown();
+        f.Close();
+      }
     }
   });
   const vx::TimerId deadline = vx::MainPump().SetTimer(60000, [&] { f.Close(); });
@@ -140,6 +154,11 @@ TEST(GameSounds, MusicIsHeardInTheLobbyAndInAMachine) {
   const std::vector<float> pcm = vxtest::ReadDiskAudio(capture);
   EXPECT_GT(Loud(pcm, marks[0], marks[1]), 0.05) << "the lobby is silent";
   EXPECT_GT(Loud(pcm, marks[2], marks[3]), 0.05) << "the machine is silent";
+  // At full volume the music and the deal's sounds together still stay under full scale.
+  EXPECT_TRUE(dealt);
+  size_t clipped = 0;
+  for (float v : pcm) clipped += std::fabs(v) >= 1.0f;
+  EXPECT_EQ(clipped, 0u);
   const auto lines = vx::LogLines();
   for (const char* track : {"[MUSIC] Starting music_MAIN_1", "[MUSIC] Starting music_JAZZ_1"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), track), lines.end()) << track;

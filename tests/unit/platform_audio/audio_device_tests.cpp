@@ -2,6 +2,7 @@
 // stereo) and on the dummy driver (real timing, nothing synthesised).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -41,6 +42,11 @@ public:
     return e;
   }
   size_t Frames() const { return vxtest::ReadDiskAudio(file_).size() / 2; }
+  double Peak() const {
+    double peak = 0;
+    for (float v : vxtest::ReadDiskAudio(file_)) peak = std::max(peak, double(std::fabs(v)));
+    return peak;
+  }
 
 private:
   std::string file_;
@@ -106,6 +112,7 @@ TEST(AudioDevice, MidiTunePlaysThroughTheSoundFontAtEveryVolume) {
   const std::string file = dir.File("music_MAIN_1.mid");
   vxtest::TempDir::WriteFile(file, sg::MakeTune("music_MAIN_1"));
   // RMS in 16-bit units of the tune's first second and a half at a path volume.
+  double peak = 0;
   auto rms = [&](int hundredthsDb) {
     DiskCapture capture(dir.File("out" + std::to_string(hundredthsDb) + ".raw"));
     {
@@ -126,12 +133,14 @@ TEST(AudioDevice, MidiTunePlaysThroughTheSoundFontAtEveryVolume) {
     }
     const double frames = double(capture.Frames());
     EXPECT_GT(frames, 0);
+    peak = std::max(peak, capture.Peak());
     return frames > 0 ? std::sqrt(capture.Energy() / (2 * frames)) : 0.0;
   };
   const double full = rms(0);
   const double quietest = rms(-9900);  // volume 1
   std::printf("music RMS %.1f at full volume, %.3g at volume 1\n", full, quietest);
   EXPECT_GT(full, 300.0);  // well above silence: at least ~1% of full scale
+  EXPECT_LT(peak, sg::kTunePeak) << "no room left for the effects";
   ASSERT_GT(quietest, 0.0) << "volume 1 must still be heard";
   EXPECT_NEAR(20 * std::log10(full / quietest), 99.0, 2.0);
 }
