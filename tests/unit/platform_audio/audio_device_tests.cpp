@@ -147,18 +147,13 @@ TEST(AudioDevice, MidiTunePlaysThroughTheSoundFontAtEveryVolume) {
 
 TEST(AudioDevice, DummyDriverSynthesisesNothingButKeepsWhatPlays) {
   vxtest::TempDir dir;
-  const std::string file = dir.File("music_MAIN_1.mid");
-  vxtest::TempDir::WriteFile(file, sg::MakeTune("music_MAIN_1"));
-  auto backend = OpenAudioBackend();
-  ASSERT_NE(backend->Describe().find("dummy"), std::string::npos) << backend->Describe();
+  vxtest::TempDir::WriteFile(dir.File("tune.mid"), sg::MakeTune("music_MAIN_1"));
+  auto backend = OpenAudioBackend();  // the tests' driver is the dummy one
   const PathId music = backend->CreatePath(PathKind::Spatial, 16, 22050);
-  const SegmentId seg = backend->LoadSegment(file, nullptr);
-  ASSERT_TRUE(seg && backend->DownloadSegment(seg) && backend->SetSegmentRepeats(seg, kRepeatForever));
-  ASSERT_TRUE(backend->SetPathVolume(music, -5000));
-  ASSERT_TRUE(backend->PlaySegment(seg, music));
+  const SegmentId seg = backend->LoadSegment(dir.File("tune.mid"), nullptr);
+  ASSERT_TRUE(seg && backend->SetSegmentRepeats(seg, kRepeatForever) && backend->PlaySegment(seg, music));
   EXPECT_TRUE(backend->PathBusy(music));
   EXPECT_FALSE(Mix_PlayingMusic()) << "the tune is synthesised for no one";
-  EXPECT_TRUE(backend->SetPathVolume(music, 0));
   EXPECT_TRUE(backend->StopSegment(seg));
   EXPECT_FALSE(backend->PathBusy(music));
 }

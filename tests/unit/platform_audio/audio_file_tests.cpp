@@ -54,68 +54,43 @@ TEST(AudioMix, DecibelLawAndGains) {
   EXPECT_EQ(g.left, 0.0f);
 }
 
-// Every volume 0..100 through the float mix, as an effect and as the music: the law holds,
-// 100 is unity, each step up is louder and nothing above 0 falls silent.
+// Every volume through the float mix, as an effect and as the music: the law holds, 100 is
+// unity, each step up is louder and nothing above 0 falls silent.
 TEST(AudioMix, EveryVolumeIsHeardInOrder) {
   const float source[2] = {0.5f, -0.5f};
-  float lastEffect = 0, lastMusic = 0;
+  float last = 0;
   for (int volume = 0; volume <= 100; ++volume) {
-    const StereoGain gain = PathGain(volume * 100 - 10000, 0, 0, 0, 0);
-    Voice voice;
-    voice.samples = source;
-    voice.frames = 1;
-    voice.gain = gain;
-    voice.playing = true;
-    float effect[2] = {};
+    Voice voice{source, 1, 0, 0, PathGain(volume * 100 - 10000, 0, 0, 0, 0), false, true};
+    float effect[2] = {}, music[2] = {0.5f, -0.5f};
     MixVoices(effect, 1, &voice, 1, true);
-    float music[2] = {0.5f, -0.5f};
-    ScaleStereo(music, 1, gain);
-    EXPECT_EQ(effect[1], -effect[0]);
-    EXPECT_EQ(music[0], effect[0]);
-    if (volume == 0) {
-      EXPECT_EQ(effect[0], 0.0f);
-      continue;
-    }
-    const double law = 0.5 * std::pow(10.0, (volume - 100) / 20.0);
+    ScaleStereo(music, 1, voice.gain);
+    const double law = volume == 0 ? 0 : 0.5 * std::pow(10.0, (volume - 100) / 20.0);
     EXPECT_NEAR(effect[0], law, law * 1e-5) << volume;
-    EXPECT_GT(effect[0], lastEffect) << volume;
-    EXPECT_GT(music[0], lastMusic) << volume;
-    lastEffect = effect[0];
-    lastMusic = music[0];
+    EXPECT_TRUE(effect[1] == -effect[0] && music[0] == effect[0] && music[1] == effect[1]) << volume;
+    EXPECT_TRUE(volume == 0 || effect[0] > last) << volume;
+    last = effect[0];
   }
-  EXPECT_EQ(lastEffect, 0.5f);
+  EXPECT_EQ(last, 0.5f);
 }
 
-// Voices against an oracle: repeats and endless loops, down-mixing, inaudible counting.
+// Voices against an oracle: repeats, endless loops, down-mixing, counting without sound.
 TEST(AudioMix, VoicesRepeatLoopDownmixAndStop) {
   const float source[4] = {0.25f, 0.75f, -1.0f, 1.0f};  // two frames
-  for (int repeats : {-1, 0, 1, 3}) {
-    for (bool mono : {false, true}) {
-      for (bool audible : {false, true}) {
-        Voice v;
-        v.samples = source;
-        v.frames = 2;
-        v.repeats = repeats;
-        v.gain = {1.0f, 0.5f};
-        v.mono = mono;
-        v.playing = true;
-        float out[14] = {};
-        MixVoices(out, 7, &v, 1, audible);
-        const size_t plays = repeats < 0 ? 99 : size_t(repeats) + 1;
-        for (size_t i = 0; i < 7; ++i) {
-          const bool sounds = audible && i < 2 * plays;
-          float l = source[2 * (i % 2)], r = source[2 * (i % 2) + 1];
-          if (mono) l = r = 0.5f * (l + r);
-          EXPECT_EQ(out[2 * i], sounds ? l : 0.0f) << repeats << mono << audible << i;
-          EXPECT_EQ(out[2 * i + 1], sounds ? r * 0.5f : 0.0f) << repeats << mono << audible << i;
-        }
-        EXPECT_EQ(v.playing, 7 < 2 * plays) << repeats;
+  for (int repeats : {-1, 0, 1, 3})
+    for (int mode = 0; mode < 4; ++mode) {  // bit 0: mono, bit 1: audible
+      const bool mono = mode & 1, audible = mode & 2;
+      Voice v{source, 2, 0, repeats, {1.0f, 0.5f}, mono, true};
+      float out[14] = {};
+      MixVoices(out, 7, &v, 1, audible);
+      const size_t sounding = audible ? (repeats < 0 ? 7 : std::min<size_t>(7, 2 * size_t(repeats + 1))) : 0;
+      for (size_t i = 0; i < 7; ++i) {
+        const float l = source[2 * (i % 2)], r = source[2 * (i % 2) + 1], m = 0.5f * (l + r);
+        EXPECT_EQ(out[2 * i], i < sounding ? (mono ? m : l) : 0.0f) << repeats << mode << i;
+        EXPECT_EQ(out[2 * i + 1], i < sounding ? (mono ? m : r) * 0.5f : 0.0f) << repeats << mode << i;
       }
+      EXPECT_EQ(v.playing, repeats < 0 || repeats == 3) << repeats;
     }
-  }
-  float loud[4] = {1.5f, -2.0f, 0.25f, -1.0f};
-  Saturate(loud, 4);
-  EXPECT_EQ(loud[0], 1.0f);
-  EXPECT_EQ(loud[1], -1.0f);
-  EXPECT_EQ(loud[2], 0.25f);
+  float loud[3] = {1.5f, -2.0f, 0.25f};
+  Saturate(loud, 3);
+  EXPECT_TRUE(loud[0] == 1.0f && loud[1] == -1.0f && loud[2] == 0.25f);
 }
