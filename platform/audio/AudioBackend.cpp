@@ -6,8 +6,8 @@
 
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "core/Log.h"
@@ -77,24 +77,15 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------
-// SDL2_mixer: effects play as chunks on the channel group of their path; MIDI plays on the
-// mixer's one music stream, and only the track that plays is kept decoded.
+// SDL2_mixer: the mixer opens the device in float and plays MIDI on its one music stream
+// (only the track that plays is kept decoded); effects are decoded by the mixer but mixed
+// here, after the music, so that music and effects each take their volume in float. The
+// mixer's own 0..128 volume steps have nothing below about -42 dB: a quiet setting would be
+// silence. On SDL's dummy driver nothing is heard, so nothing is synthesised: the music is
+// only noted as playing and effects only count their frames.
 
 constexpr int kRate = 44100;
 constexpr int kMaxChannels = 256;
-
-// Gains of one mixer channel, read by the audio thread for every buffer it mixes.
-struct ChannelGain {
-  std::atomic<float> left{1};
-  std::atomic<float> right{1};
-  std::atomic<bool> mono{false};
-};
-
-void SDLCALL GainEffect(int, void* stream, int len, void* udata) {
-  auto* g = static_cast<ChannelGain*>(udata);
-  ApplyGainS16Stereo(static_cast<int16_t*>(stream), size_t(len) / 4, g->left.load(std::memory_order_relaxed),
-                     g->right.load(std::memory_order_relaxed), g->mono.load(std::memory_order_relaxed));
-}
 
 std::atomic<bool> g_mixerOpen{false};
 
@@ -111,8 +102,9 @@ public:
       return nullptr;
     }
     const int midi = Mix_Init(MIX_INIT_MID);
-    // The game's format on every device: SDL converts when the hardware differs.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    // The game's format on every device: SDL converts when the hardware differs. Float keeps
+    // the quietest volumes above the output's resolution.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
       error = Mix_GetError();
       Mix_Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -122,8 +114,10 @@ public:
     Mix_AllocateChannels(0);
     std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
     const char* driver = SDL_GetCurrentAudioDriver();
+    b->quiet_ = driver != nullptr && std::string(driver) == "dummy";
     b->description_ = std::string("SDL2_mixer on ") + (driver ? driver : "?") + ", " + std::to_string(kRate) + " Hz";
-    Log("INFO: Audio: " + b->description_);
+    Log("INFO: Audio: " + b->description_ + (b->quiet_ ? " (no output: nothing is synthesised)" : ""));
+    Mix_SetPostMix(PostMix, b.get());
     const std::string font = FindGeneralMidiSoundFont();
     if (!(midi & MIX_INIT_MID)) {
       Log("INFO: MIDI playback is not available: music stays silent");
@@ -137,9 +131,9 @@ public:
   }
 
   ~SdlMixerBackend() override {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
-    Mix_HaltChannel(-1);
     for (auto& [id, s] : segments_) {
       if (s.chunk) Mix_FreeChunk(s.chunk);
     }
@@ -159,17 +153,8 @@ public:
     p.first = used_;
     p.count = channels;
     used_ += channels;
-    if (Mix_AllocateChannels(used_) < used_) {
-      used_ -= channels;
-      return 0;
-    }
-    const PathId id = PathId(paths_.size()) + 1;
-    if (channels > 0 && Mix_GroupChannels(p.first, p.first + channels - 1, id) != channels) {
-      used_ -= channels;
-      return 0;
-    }
     paths_.push_back(p);
-    return id;
+    return PathId(paths_.size());
   }
 
   bool QueryPathObject(PathId path, PathObject object) override {
@@ -205,10 +190,13 @@ public:
   bool PathBusy(PathId path) override {
     const Path* p = Find(path);
     if (!p) return false;
-    for (int ch = p->first; ch < p->first + p->count; ++ch) {
-      if (Mix_Playing(ch)) return true;
+    {
+      std::lock_guard<std::mutex> lock(mix_);
+      for (int ch = p->first; ch < p->first + p->count; ++ch) {
+        if (voices_[size_t(ch)].playing) return true;
+      }
     }
-    return musicPath_ == path && music_ && Mix_PlayingMusic();
+    return musicPath_ == path && musicSegment_ != 0 && (quiet_ || Mix_PlayingMusic());
   }
 
   SegmentId LoadSegment(const std::string& fileName, std::string* error) override {
@@ -247,13 +235,27 @@ public:
     ReapMusic();
     if (s->kind == AudioFileKind::Midi) return PlayMusic(id, *s, path);
     if (!s->chunk || p->count == 0) return false;
-    int ch = Mix_GroupAvailable(path);
-    if (ch < 0) ch = Mix_GroupOldest(path);  // every channel busy: the oldest sound gives way
-    if (ch < 0) return false;
-    Mix_HaltChannel(ch);  // also clears the effects the channel had
-    SetChannelGain(ch, *p);
-    if (!Mix_RegisterEffect(ch, GainEffect, nullptr, &gains_[size_t(ch)])) return false;
-    return Mix_PlayChannel(ch, s->chunk, s->repeats) == ch;
+    std::lock_guard<std::mutex> lock(mix_);
+    // A free channel of the path, else the oldest sound gives way.
+    Voice* voice = nullptr;
+    for (int ch = p->first; ch < p->first + p->count; ++ch) {
+      Voice& v = voices_[size_t(ch)];
+      if (!v.playing) {
+        voice = &v;
+        break;
+      }
+      if (!voice || v.order < voice->order) voice = &v;
+    }
+    *voice = Voice{};
+    voice->samples = reinterpret_cast<const float*>(s->chunk->abuf);
+    voice->frames = s->chunk->alen / (2 * sizeof(float));
+    voice->repeats = s->repeats;
+    voice->gain = PathGain(p->volume, p->pan, p->x, p->y, p->z);
+    voice->mono = p->kind == PathKind::Mono;
+    voice->segment = id;
+    voice->order = ++started_;
+    voice->playing = true;
+    return true;
   }
 
   bool StopSegment(SegmentId id) override {
@@ -263,9 +265,9 @@ public:
       if (musicSegment_ == id) FreeMusic();
       return true;
     }
-    if (!s->chunk) return true;
+    std::lock_guard<std::mutex> lock(mix_);
     for (int ch = 0; ch < used_; ++ch) {
-      if (Mix_Playing(ch) && Mix_GetChunk(ch) == s->chunk) Mix_HaltChannel(ch);
+      if (voices_[size_t(ch)].segment == id) voices_[size_t(ch)].playing = false;
     }
     return true;
   }
@@ -273,7 +275,7 @@ public:
   void ReleaseSegment(SegmentId id) override {
     Segment* s = FindSegment(id);
     if (!s) return;
-    StopSegment(id);
+    StopSegment(id);  // no voice reads the chunk any more
     if (s->chunk) Mix_FreeChunk(s->chunk);
     segments_.erase(id);
   }
@@ -296,6 +298,18 @@ private:
 
   SdlMixerBackend() = default;
 
+  // Runs on the audio thread once the mixer has put the music into `stream`.
+  static void SDLCALL PostMix(void* self, Uint8* stream, int len) {
+    static_cast<SdlMixerBackend*>(self)->Mix(reinterpret_cast<float*>(stream), size_t(len) / (2 * sizeof(float)));
+  }
+
+  void Mix(float* out, size_t frames) {
+    std::lock_guard<std::mutex> lock(mix_);
+    if (!quiet_) ScaleStereo(out, frames, musicGain_);
+    MixVoices(out, frames, voices_.data(), size_t(used_), !quiet_);
+    if (!quiet_) Saturate(out, 2 * frames);
+  }
+
   Path* Find(PathId id) {
     return id >= 1 && size_t(id) <= paths_.size() ? &paths_[size_t(id) - 1] : nullptr;
   }
@@ -304,37 +318,34 @@ private:
     return it == segments_.end() ? nullptr : &it->second;
   }
 
-  void SetChannelGain(int ch, const Path& p) {
-    const StereoGain g = PathGain(p.volume, p.pan, p.x, p.y, p.z);
-    ChannelGain& c = gains_[size_t(ch)];
-    c.left.store(g.left, std::memory_order_relaxed);
-    c.right.store(g.right, std::memory_order_relaxed);
-    c.mono.store(p.kind == PathKind::Mono, std::memory_order_relaxed);
-  }
-
-  // The music stream has one integer volume (0..128) and no balance: it takes the path's
-  // volume to the nearest step.
-  static int MusicVolume(const Path& p) {
-    return int(std::lround(GainFromHundredthsDb(p.volume) * MIX_MAX_VOLUME));
-  }
-
+  // A new volume, balance or position reaches what already sounds on the path.
   void Apply(PathId id) {
     const Path& p = *Find(id);
-    for (int ch = p.first; ch < p.first + p.count; ++ch) SetChannelGain(ch, p);
-    if (musicPath_ == id && music_) Mix_VolumeMusic(MusicVolume(p));
+    const StereoGain g = PathGain(p.volume, p.pan, p.x, p.y, p.z);
+    std::lock_guard<std::mutex> lock(mix_);
+    for (int ch = p.first; ch < p.first + p.count; ++ch) voices_[size_t(ch)].gain = g;
+    if (musicPath_ == id) musicGain_ = g;
   }
 
   bool PlayMusic(SegmentId id, Segment& s, PathId path) {
     FreeMusic();
-    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), int(s.bytes.size()));
-    music_ = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
-    if (!music_) {
-      Log(std::string("INFO: The mixer cannot play the music: ") + Mix_GetError());
-      return false;
+    const Path& p = *Find(path);
+    if (!quiet_) {
+      SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), int(s.bytes.size()));
+      music_ = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
+      if (!music_) {
+        Log(std::string("INFO: The mixer cannot play the music: ") + Mix_GetError());
+        return false;
+      }
+    }
+    {
+      std::lock_guard<std::mutex> lock(mix_);
+      musicGain_ = PathGain(p.volume, p.pan, p.x, p.y, p.z);
     }
     musicSegment_ = id;
     musicPath_ = path;
-    Mix_VolumeMusic(MusicVolume(*Find(path)));
+    if (quiet_) return true;
+    Mix_VolumeMusic(MIX_MAX_VOLUME);  // the path's volume is applied after the mixer
     // The music stream counts plays where chunks count repeats.
     const int loops = s.repeats == kRepeatForever ? -1 : s.repeats + 1;
     if (Mix_PlayMusic(music_, loops) != 0) {
@@ -360,14 +371,19 @@ private:
   }
 
   std::string description_;
+  bool quiet_ = false;
   std::vector<Path> paths_;
   int used_ = 0;
-  std::array<ChannelGain, kMaxChannels> gains_;
   std::map<SegmentId, Segment> segments_;
   SegmentId nextSegment_ = 0;
   Mix_Music* music_ = nullptr;
   SegmentId musicSegment_ = 0;
   PathId musicPath_ = 0;
+  // Shared with the audio thread.
+  std::mutex mix_;
+  std::array<Voice, kMaxChannels> voices_{};
+  StereoGain musicGain_;
+  uint64_t started_ = 0;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace vx::audio {
 
 float GainFromHundredthsDb(int hundredthsDb) {
   if (hundredthsDb >= 0) return 1.0f;
+  if (hundredthsDb <= -10000) return 0.0f;
   return float(std::pow(10.0, double(hundredthsDb) / 2000.0));
 }
 
@@ -28,19 +29,47 @@ StereoGain PathGain(int volumeHundredthsDb, int panHundredthsDb, float x, float 
   return s;
 }
 
-void ApplyGainS16Stereo(int16_t* samples, size_t frames, float left, float right, bool mono) {
-  // Fixed point with 15 fractional bits keeps the loop integer-only and vectorisable.
-  const int32_t gl = int32_t(std::lround(std::clamp(left, 0.0f, 1.0f) * 32768.0f));
-  const int32_t gr = int32_t(std::lround(std::clamp(right, 0.0f, 1.0f) * 32768.0f));
-  for (size_t i = 0; i < frames; ++i) {
-    int32_t l = samples[2 * i];
-    int32_t r = samples[2 * i + 1];
-    if (mono) l = r = (l + r) >> 1;
-    l = (l * gl) >> 15;
-    r = (r * gr) >> 15;
-    samples[2 * i] = int16_t(std::clamp(l, -32768, 32767));
-    samples[2 * i + 1] = int16_t(std::clamp(r, -32768, 32767));
+void MixVoices(float* out, size_t frames, Voice* voices, size_t count, bool audible) {
+  for (size_t v = 0; v < count; ++v) {
+    Voice& voice = voices[v];
+    size_t done = 0;
+    while (voice.playing && done < frames) {
+      if (voice.at >= voice.frames) {
+        if (voice.repeats == 0 || voice.frames == 0) {
+          voice.playing = false;
+          break;
+        }
+        if (voice.repeats > 0) --voice.repeats;
+        voice.at = 0;
+      }
+      const size_t n = std::min(frames - done, voice.frames - voice.at);
+      if (audible) {
+        const float* src = voice.samples + 2 * voice.at;
+        float* dst = out + 2 * done;
+        const float gl = std::clamp(voice.gain.left, 0.0f, 1.0f);
+        const float gr = std::clamp(voice.gain.right, 0.0f, 1.0f);
+        for (size_t i = 0; i < n; ++i) {
+          float l = src[2 * i], r = src[2 * i + 1];
+          if (voice.mono) l = r = 0.5f * (l + r);
+          dst[2 * i] += l * gl;
+          dst[2 * i + 1] += r * gr;
+        }
+      }
+      voice.at += n;
+      done += n;
+    }
   }
+}
+
+void ScaleStereo(float* out, size_t frames, StereoGain gain) {
+  for (size_t i = 0; i < frames; ++i) {
+    out[2 * i] *= gain.left;
+    out[2 * i + 1] *= gain.right;
+  }
+}
+
+void Saturate(float* out, size_t samples) {
+  for (size_t i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace vx::audio

@@ -1,8 +1,10 @@
 // The game's sounds as the program finds and plays them: every sound and tune the code names,
 // looked up through the resource manager over the generated program folder; and the real main
-// window, headless on SDL's disk audio driver, heard in the lobby and in a video-poker machine.
+// window, headless on SDL's disk audio driver, heard in the lobby and in a video-poker machine
+// that deals a hand, at full volume and unclipped.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +16,14 @@
 #include "framework/VXResources.h"
 #include "framework/VXSounds.h"
 #include "framework/VXWidgets.h"
+#include "games/Poker.h"
+#include "games/PokerScene.h"
+#include "games/VXCard.h"
 #include "lobby/VXLobby.h"
 #include "lobby/VXMainRoom.h"
 #include "platform/MessagePump.h"
 #include "platform/audio/AudioBackend.h"
+#include "support/DiskAudio.h"
 
 namespace fs = std::filesystem;
 
@@ -47,15 +53,16 @@ std::set<std::string> SoundNamesInTheCode() {
   return names;
 }
 
-// Share of the 16-bit samples in [from, to) louder than a whisper.
-double Loud(const std::string& pcm, size_t from, size_t to) {
+// Share of the float samples in the bytes [from, to) of the capture louder than a whisper.
+double Loud(const std::vector<float>& mix, size_t from, size_t to) {
   size_t loud = 0, n = 0;
-  for (size_t i = from & ~size_t{1}; i + 1 < std::min(to, pcm.size()); i += 2, ++n) {
-    const int16_t s = static_cast<int16_t>(uint8_t(pcm[i]) | (uint8_t(pcm[i + 1]) << 8));
-    loud += s > 200 || s < -200;
+  for (size_t i = from / sizeof(float); i < std::min(to / sizeof(float), mix.size()); ++i, ++n) {
+    loud += std::fabs(mix[i]) > 200.0f / 32768.0f;
   }
   return n == 0 ? 0 : double(loud) / double(n);
 }
+
+TPoker* Poker(TfrmMain& f) { return dynamic_cast<TPoker*>(vxe2e::LobbyOf(f).CurrentGame); }
 
 }  // namespace
 
@@ -108,9 +115,10 @@ TEST(GameSounds, MusicIsHeardInTheLobbyAndInAMachine) {
   TfrmMain& f = *form;
 
   // About a second and a half of output in each place: [lobby from, to), [machine from, to).
-  const size_t listen = 44100 * 4 * 3 / 2;
+  const size_t listen = 44100 * 8 * 3 / 2;
   size_t marks[4] = {};
   int stage = 0;
+  bool dealt = false;
   auto captured = [&] {
     std::error_code ec;
     const auto size = fs::file_size(capture, ec);
@@ -120,11 +128,18 @@ TEST(GameSounds, MusicIsHeardInTheLobbyAndInAMachine) {
     TMainRoom* room = vxe2e::LobbyOf(f).MainRoom;
     const bool inLobby = room != nullptr && !room->Scene()->Hidden && f.InputScene() == f.MainScene();
     const bool inGame = vxe2e::LobbyOf(f).CurrentGame != nullptr && room != nullptr && room->Scene()->Hidden;
-    if ((stage == 0 && inLobby) || (stage == 2 && inGame)) marks[stage++] = captured();
+    if ((stage == 0 && inLobby) || (stage == 2 && inGame)) {
+      marks[stage++] = captured();
+      // A deal in the machine: five cards, each with its sound, over the music.
+      if (stage == 3) vxe2e::PushClick(f.Window()->WindowId(), Poker(f)->PokerScene->BtnDeal);
+    }
     if ((stage == 1 || stage == 3) && captured() >= marks[stage - 1] + listen) {
       marks[stage++] = captured();
       if (stage == 2) vxe2e::PushClick(f.Window()->WindowId(), room->Scene()->FindGame(10)->Logo);
-      if (stage == 4) f.Close();
+      if (stage == 4) {
+        dealt = !Poker(f)->PokerScene->Cards[4]->FaceDown();
+        f.Close();
+      }
     }
   });
   const vx::TimerId deadline = vx::MainPump().SetTimer(60000, [&] { f.Close(); });
@@ -136,9 +151,14 @@ TEST(GameSounds, MusicIsHeardInTheLobbyAndInAMachine) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 
   ASSERT_EQ(stage, 4) << "the run ended before it had listened to the machine";
-  const std::string pcm = vxtest::TempDir::ReadFile(capture);
+  const std::vector<float> pcm = vxtest::ReadDiskAudio(capture);
   EXPECT_GT(Loud(pcm, marks[0], marks[1]), 0.05) << "the lobby is silent";
   EXPECT_GT(Loud(pcm, marks[2], marks[3]), 0.05) << "the machine is silent";
+  // At full volume the music and the deal's sounds together still stay under full scale.
+  EXPECT_TRUE(dealt);
+  size_t clipped = 0;
+  for (float v : pcm) clipped += std::fabs(v) >= 1.0f;
+  EXPECT_EQ(clipped, 0u);
   const auto lines = vx::LogLines();
   for (const char* track : {"[MUSIC] Starting music_MAIN_1", "[MUSIC] Starting music_JAZZ_1"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), track), lines.end()) << track;

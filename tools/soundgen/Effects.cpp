@@ -15,8 +15,6 @@ namespace {
 constexpr int C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83;
 constexpr int C6 = 84, D6 = 86, E6 = 88, G6 = 91, A6 = 93, C7 = 96;
 
-constexpr double kPeak = 0.70;  // about -3 dB below full scale
-
 // A card leaving the deck and landing: a bright swish, then a soft tap.
 Buffer Deal() {
   Buffer b;
@@ -249,7 +247,7 @@ std::string MakeEffect(const std::string& name) {
   auto it = Recipes().find(name);
   if (it == Recipes().end()) return {};
   Buffer b = it->second();
-  Finish(b, kPeak);
+  Finish(b, kEffectPeak);
   return WaveBytes(b);
 }
 

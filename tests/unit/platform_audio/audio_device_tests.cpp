@@ -1,16 +1,20 @@
-// The SDL2_mixer back end on SDL's disk driver (the mixed output lands in a file as 16-bit
-// stereo) and on the dummy driver (real timing, no output).
+// The SDL2_mixer back end on SDL's disk driver (the mixed output lands in a file as float
+// stereo) and on the dummy driver (real timing, nothing synthesised).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include <SDL_mixer.h>
+
 #include "core/Log.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundFont.h"
+#include "support/DiskAudio.h"
 #include "support/TempDir.h"
 #include "tools/soundgen/SoundGen.h"
 #include "tools/soundgen/Wave.h"
@@ -31,17 +35,18 @@ public:
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::unsetenv("SDL_DISKAUDIOFILE");
   }
-  // Sum of squares of every sample written.
+  // Sum of squares of every sample written, in 16-bit units.
   double Energy() const {
-    const std::string pcm = vxtest::TempDir::ReadFile(file_);
     double e = 0;
-    for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
-      const int16_t v = int16_t(uint8_t(pcm[i]) | (uint8_t(pcm[i + 1]) << 8));
-      e += double(v) * v;
-    }
+    for (float v : vxtest::ReadDiskAudio(file_)) e += double(v) * v * 32768.0 * 32768.0;
     return e;
   }
-  size_t Bytes() const { return vxtest::TempDir::ReadFile(file_).size(); }
+  size_t Frames() const { return vxtest::ReadDiskAudio(file_).size() / 2; }
+  double Peak() const {
+    double peak = 0;
+    for (float v : vxtest::ReadDiskAudio(file_)) peak = std::max(peak, double(std::fabs(v)));
+    return peak;
+  }
 
 private:
   std::string file_;
@@ -78,7 +83,7 @@ double CaptureTone(int volume) {
     EXPECT_TRUE(backend->PlaySegment(seg, path));
     WaitIdle(*backend, path, 3);
   }
-  EXPECT_GT(capture.Bytes(), 0u);
+  EXPECT_GT(capture.Frames(), 0u);
   return capture.Energy();
 }
 
@@ -94,39 +99,63 @@ TEST(AudioDevice, VolumeFollowsTheDecibelLaw) {
   std::printf("100 vs 90: %.2f dB, 100 vs 50: %.2f dB\n", Db(full, ninety), Db(full, fifty));
   EXPECT_NEAR(Db(full, ninety), 10.0, 1.0);
   EXPECT_NEAR(Db(full, fifty), 50.0, 1.0);
-  // 0 is -100 dB: below what 16-bit output can carry.
+  // The quietest setting above 0 is still heard, 99 dB down; 0 is silence.
+  EXPECT_NEAR(Db(full, CaptureTone(1)), 99.0, 1.0);
   EXPECT_EQ(CaptureTone(0), 0.0);
 }
 
-TEST(AudioDevice, MidiTunePlaysThroughTheSoundFont) {
+TEST(AudioDevice, MidiTunePlaysThroughTheSoundFontAtEveryVolume) {
   if (FindGeneralMidiSoundFont().empty()) {
     GTEST_SKIP() << "no General MIDI soundfont installed (looked for TimGM6mb.sf2, default-GM.sf2, FluidR3_GM.sf2)";
   }
   vxtest::TempDir dir;
   const std::string file = dir.File("music_MAIN_1.mid");
   vxtest::TempDir::WriteFile(file, sg::MakeTune("music_MAIN_1"));
-  DiskCapture capture(dir.File("out.raw"));
-  {
-    auto backend = OpenAudioBackend();
-    EXPECT_TRUE(vx::LogContains("INFO: MIDI soundfont: " + FindGeneralMidiSoundFont()));
-    const PathId effects = backend->CreatePath(PathKind::Spatial, 16, 22050);
-    const PathId music = backend->CreatePath(PathKind::Spatial, 16, 22050);
-    ASSERT_TRUE(effects && music);
-    const SegmentId seg = backend->LoadSegment(file, nullptr);
-    ASSERT_TRUE(seg && backend->DownloadSegment(seg) && backend->SetSegmentRepeats(seg, kRepeatForever));
-    ASSERT_TRUE(backend->SetPathVolume(music, 0));
-    ASSERT_TRUE(backend->PlaySegment(seg, music));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_TRUE(backend->PathBusy(music));
-    EXPECT_FALSE(backend->PathBusy(effects));
-    EXPECT_TRUE(backend->StopSegment(seg));
-    EXPECT_FALSE(backend->PathBusy(music));
-  }
-  // Over a second of music: well above silence (an RMS of at least ~1% of full scale).
-  const double frames = double(capture.Bytes()) / 4;
-  ASSERT_GT(frames, 0);
-  std::printf("music RMS %.0f over %.2f s\n", std::sqrt(capture.Energy() / (2 * frames)), frames / 44100);
-  EXPECT_GT(std::sqrt(capture.Energy() / (2 * frames)), 300.0);
+  // RMS in 16-bit units of the tune's first second and a half at a path volume.
+  double peak = 0;
+  auto rms = [&](int hundredthsDb) {
+    DiskCapture capture(dir.File("out" + std::to_string(hundredthsDb) + ".raw"));
+    {
+      auto backend = OpenAudioBackend();
+      EXPECT_TRUE(vx::LogContains("INFO: MIDI soundfont: " + FindGeneralMidiSoundFont()));
+      const PathId effects = backend->CreatePath(PathKind::Spatial, 16, 22050);
+      const PathId music = backend->CreatePath(PathKind::Spatial, 16, 22050);
+      EXPECT_TRUE(effects && music);
+      const SegmentId seg = backend->LoadSegment(file, nullptr);
+      EXPECT_TRUE(seg && backend->DownloadSegment(seg) && backend->SetSegmentRepeats(seg, kRepeatForever));
+      EXPECT_TRUE(backend->SetPathVolume(music, hundredthsDb));
+      EXPECT_TRUE(backend->PlaySegment(seg, music));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      EXPECT_TRUE(backend->PathBusy(music));
+      EXPECT_FALSE(backend->PathBusy(effects));
+      EXPECT_TRUE(backend->StopSegment(seg));
+      EXPECT_FALSE(backend->PathBusy(music));
+    }
+    const double frames = double(capture.Frames());
+    EXPECT_GT(frames, 0);
+    peak = std::max(peak, capture.Peak());
+    return frames > 0 ? std::sqrt(capture.Energy() / (2 * frames)) : 0.0;
+  };
+  const double full = rms(0);
+  const double quietest = rms(-9900);  // volume 1
+  std::printf("music RMS %.1f at full volume, %.3g at volume 1\n", full, quietest);
+  EXPECT_GT(full, 300.0);  // well above silence: at least ~1% of full scale
+  EXPECT_LT(peak, sg::kTunePeak) << "no room left for the effects";
+  ASSERT_GT(quietest, 0.0) << "volume 1 must still be heard";
+  EXPECT_NEAR(20 * std::log10(full / quietest), 99.0, 2.0);
+}
+
+TEST(AudioDevice, DummyDriverSynthesisesNothingButKeepsWhatPlays) {
+  vxtest::TempDir dir;
+  vxtest::TempDir::WriteFile(dir.File("tune.mid"), sg::MakeTune("music_MAIN_1"));
+  auto backend = OpenAudioBackend();  // the tests' driver is the dummy one
+  const PathId music = backend->CreatePath(PathKind::Spatial, 16, 22050);
+  const SegmentId seg = backend->LoadSegment(dir.File("tune.mid"), nullptr);
+  ASSERT_TRUE(seg && backend->SetSegmentRepeats(seg, kRepeatForever) && backend->PlaySegment(seg, music));
+  EXPECT_TRUE(backend->PathBusy(music));
+  EXPECT_FALSE(Mix_PlayingMusic()) << "the tune is synthesised for no one";
+  EXPECT_TRUE(backend->StopSegment(seg));
+  EXPECT_FALSE(backend->PathBusy(music));
 }
 
 TEST(AudioDevice, BusyGroupGivesWayOldestFirst) {

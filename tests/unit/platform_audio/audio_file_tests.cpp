@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/AudioMix.h"
@@ -37,7 +39,7 @@ TEST(AudioFile, ReadsOwnFilesAndRefusesOthers) {
 TEST(AudioMix, DecibelLawAndGains) {
   EXPECT_FLOAT_EQ(GainFromHundredthsDb(0), 1.0f);
   EXPECT_NEAR(GainFromHundredthsDb(-1000), 0.316228f, 1e-5);
-  EXPECT_NEAR(GainFromHundredthsDb(-10000), 1e-5f, 1e-9);
+  EXPECT_EQ(GainFromHundredthsDb(-10000), 0.0f);  // the bottom of the range is silence
   EXPECT_FLOAT_EQ(GainFromHundredthsDb(500), 1.0f);  // never amplifies
 
   StereoGain g = PathGain(-2000, -1000, 0, 0, 0);  // -20 dB, balance to the left by 10 dB
@@ -52,19 +54,43 @@ TEST(AudioMix, DecibelLawAndGains) {
   EXPECT_EQ(g.left, 0.0f);
 }
 
-TEST(AudioMix, GainStageScalesSaturatesAndDownmixes) {
-  int16_t s[6] = {32767, -32768, 1000, -1000, 20000, 0};
-  ApplyGainS16Stereo(s, 3, 1.0f, 0.5f, false);
-  EXPECT_EQ(s[0], 32767);
-  EXPECT_EQ(s[1], -16384);
-  EXPECT_EQ(s[2], 1000);
-  EXPECT_EQ(s[3], -500);
-  int16_t m[2] = {20000, 0};
-  ApplyGainS16Stereo(m, 1, 1.0f, 1.0f, true);
-  EXPECT_EQ(m[0], 10000);
-  EXPECT_EQ(m[1], 10000);
-  int16_t z[2] = {-32768, 32767};
-  ApplyGainS16Stereo(z, 1, 0.0f, 2.0f, false);  // gains are kept within 0..1
-  EXPECT_EQ(z[0], 0);
-  EXPECT_EQ(z[1], 32767);
+// Every volume through the float mix, as an effect and as the music: the law holds, 100 is
+// unity, each step up is louder and nothing above 0 falls silent.
+TEST(AudioMix, EveryVolumeIsHeardInOrder) {
+  const float source[2] = {0.5f, -0.5f};
+  float last = 0;
+  for (int volume = 0; volume <= 100; ++volume) {
+    Voice voice{source, 1, 0, 0, PathGain(volume * 100 - 10000, 0, 0, 0, 0), false, true};
+    float effect[2] = {}, music[2] = {0.5f, -0.5f};
+    MixVoices(effect, 1, &voice, 1, true);
+    ScaleStereo(music, 1, voice.gain);
+    const double law = volume == 0 ? 0 : 0.5 * std::pow(10.0, (volume - 100) / 20.0);
+    EXPECT_NEAR(effect[0], law, law * 1e-5) << volume;
+    EXPECT_TRUE(effect[1] == -effect[0] && music[0] == effect[0] && music[1] == effect[1]) << volume;
+    EXPECT_TRUE(volume == 0 || effect[0] > last) << volume;
+    last = effect[0];
+  }
+  EXPECT_EQ(last, 0.5f);
+}
+
+// Voices against an oracle: repeats, endless loops, down-mixing, counting without sound.
+TEST(AudioMix, VoicesRepeatLoopDownmixAndStop) {
+  const float source[4] = {0.25f, 0.75f, -1.0f, 1.0f};  // two frames
+  for (int repeats : {-1, 0, 1, 3})
+    for (int mode = 0; mode < 4; ++mode) {  // bit 0: mono, bit 1: audible
+      const bool mono = mode & 1, audible = mode & 2;
+      Voice v{source, 2, 0, repeats, {1.0f, 0.5f}, mono, true};
+      float out[14] = {};
+      MixVoices(out, 7, &v, 1, audible);
+      const size_t sounding = audible ? (repeats < 0 ? 7 : std::min<size_t>(7, 2 * size_t(repeats + 1))) : 0;
+      for (size_t i = 0; i < 7; ++i) {
+        const float l = source[2 * (i % 2)], r = source[2 * (i % 2) + 1], m = 0.5f * (l + r);
+        EXPECT_EQ(out[2 * i], i < sounding ? (mono ? m : l) : 0.0f) << repeats << mode << i;
+        EXPECT_EQ(out[2 * i + 1], i < sounding ? (mono ? m : r) * 0.5f : 0.0f) << repeats << mode << i;
+      }
+      EXPECT_EQ(v.playing, repeats < 0 || repeats == 3) << repeats;
+    }
+  float loud[3] = {1.5f, -2.0f, 0.25f};
+  Saturate(loud, 3);
+  EXPECT_TRUE(loud[0] == 1.0f && loud[1] == -1.0f && loud[2] == 0.25f);
 }

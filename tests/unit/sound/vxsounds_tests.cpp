@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "framework/VXSounds.h"
+#include "support/DiskAudio.h"
 #include "support/TempDir.h"
 #include "tools/soundgen/SoundGen.h"
 #include "unit/sound/RecordingBackend.h"
@@ -284,13 +285,10 @@ TEST(VXSounds, DisabledOrZeroVolumeSoundIsSilentOnTheDevice) {
       std::this_thread::sleep_for(std::chrono::milliseconds(600));
     }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::string pcm = vxtest::TempDir::ReadFile(out);
-    EXPECT_GT(pcm.size(), 0u);
+    const std::vector<float> mix = vxtest::ReadDiskAudio(out);
+    EXPECT_GT(mix.size(), 0u);
     double e = 0;
-    for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
-      const int16_t v = int16_t(uint8_t(pcm[i]) | (uint8_t(pcm[i + 1]) << 8));
-      e += double(v) * v;
-    }
+    for (float v : mix) e += double(v) * v * 32768.0 * 32768.0;  // in 16-bit units
     return e;
   };
   EXPECT_GT(energy(true, 100), 1e9);

@@ -32,6 +32,7 @@ TEST(SoundGen, TheGameFindsEveryNameItAsksFor) {
 }
 
 TEST(SoundGen, EffectsAreShortCleanMonoWaves) {
+  static_assert(sg::kTunePeak + 2 * sg::kEffectPeak < 0.98, "the music and two effects must not clip");
   for (const std::string& name : sg::EffectNames()) {
     const std::string w = sg::MakeEffect(name);
     EXPECT_EQ(w, sg::MakeEffect(name)) << name << " differs between runs";
@@ -54,7 +55,7 @@ TEST(SoundGen, EffectsAreShortCleanMonoWaves) {
       EXPECT_GT(s, 0.3) << name;
       EXPECT_LT(s, 5.0) << name;
     }
-    // Peak a little under full scale, never clipped, and not a whisper either.
+    // Never clipped, and not a whisper either.
     int peak = 0;
     double energy = 0;
     size_t atLimit = 0;
@@ -66,10 +67,12 @@ TEST(SoundGen, EffectsAreShortCleanMonoWaves) {
       atLimit += std::abs(int(v)) >= 32767;
     }
     EXPECT_EQ(atLimit, 0u) << name;
-    EXPECT_GT(peak, 13000) << name;  // above -8 dBFS
-    EXPECT_LT(peak, 24000) << name;  // below -2.7 dBFS
+    // Every effect at about the same height (the faded ends may hold the peak), low enough
+    // that two of them over the loudest tune do not clip.
+    EXPECT_LE(peak, sg::kEffectPeak * 32767 + 1) << name;
+    EXPECT_GT(peak, sg::kEffectPeak * 32767 * 0.85) << name;
     const double rmsDb = 20 * std::log10(std::sqrt(energy / n) / 32768);
-    EXPECT_GT(rmsDb, -35) << name;
+    EXPECT_GT(rmsDb, -42) << name;
     // Starts and ends at rest: no click at either end.
     const auto sample = [&](size_t i) {
       return int16_t(uint8_t(w[info.dataOffset + 2 * i]) | (uint8_t(w[info.dataOffset + 2 * i + 1]) << 8));
