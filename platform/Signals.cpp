@@ -25,6 +25,9 @@ void CatchCloseSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  // Whoever read our stderr may be gone with the terminal: a write there must fail, not end
+  // the program in the middle of its saves.
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 int TakeCloseSignal() {

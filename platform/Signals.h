@@ -5,7 +5,8 @@
 // everything as a normal exit does.
 namespace vx {
 
-// Installs the handlers (before SDL starts: SDL then leaves them in place).
+// Installs the handlers (before SDL starts: SDL then leaves them in place), and ignores
+// SIGPIPE.
 void CatchCloseSignals();
 // The signal that asked to close since the last call, or 0; the note is cleared.
 int TakeCloseSignal();

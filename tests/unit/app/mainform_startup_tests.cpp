@@ -299,6 +299,9 @@ TEST(Shutdown, BoxesAfterTheLastSaveComeOnceTheFolderIsFreeAndSayTheGameCloses) 
     EXPECT_TRUE(folderFree);
     EXPECT_NE(onTerm.sa_handler, SIG_DFL);
     EXPECT_EQ(onHangUp.sa_handler, onTerm.sa_handler);
+    struct sigaction onPipe {};
+    ::sigaction(SIGPIPE, nullptr, &onPipe);
+    EXPECT_EQ(onPipe.sa_handler, SIG_IGN);
   }
 }
 
