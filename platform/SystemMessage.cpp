@@ -92,12 +92,15 @@ size_t Advance(const std::string& s, size_t from, size_t count) {
 }  // namespace
 
 SystemMessageHelperScope::SystemMessageHelperScope() {
-  if (SharedState* shared = Shared()) shared->helper.store(0);
-  if (g_scopes++ == 0) g_boxParent.store(::getpid());
+  SharedState* shared = Shared();
+  if (g_scopes++ > 0) return;
+  if (shared != nullptr) shared->helper.store(0);
+  g_boxParent.store(::getpid());
 }
 
 SystemMessageHelperScope::~SystemMessageHelperScope() {
-  if (--g_scopes == 0) g_boxParent.store(0);
+  if (--g_scopes > 0) return;
+  g_boxParent.store(0);
   // The helper is reaped: its number may go to another process.
   if (SharedState* shared = g_shared.load()) shared->helper.store(0);
 }

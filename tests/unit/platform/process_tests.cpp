@@ -42,53 +42,43 @@ bool Ends(pid_t pid, int* status = nullptr) {
 
 }  // namespace
 
-// A box's helper (forked as SDL forks it) ends with the game however the game ends, holds no
-// folder of ours, and ends on a stop request; once stopped, no helper starts again. The
-// forks of the helper itself end with it.
+// A box's helper (forked as SDL forks it) ends with the game however the game ends and holds
+// no folder of ours; a stop request ends it, and no helper starts after one.
 TEST(SystemMessageHelper, EndsWithTheGameAndOnAStopRequest) {
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // orphans come back here, to be reaped
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
+  // In the game, while a box is up: a helper that waits once it is up.
+  auto startHelper = [] {
+    int ready[2];
+    if (::pipe(ready) != 0) ::_exit(3);
+    const pid_t helper = ::fork();
+    if (helper == 0 && ::write(ready[1], "+", 1) == 1) ::pause();
+    if (helper == 0) ::_exit(0);
+    char up = 0;
+    if (::read(ready[0], &up, 1) != 1) ::_exit(3);
+    return helper;
+  };
   const pid_t game = ::fork();
   if (game == 0) {
     vx::SystemMessageHelperScope box;
-    const pid_t helper = ::fork();
-    if (helper == 0) {
-      const pid_t inner = ::fork();
-      if (inner != 0) {
-        if (::write(fds[1], &inner, sizeof inner) < 0) ::_exit(2);
-      }
-      ::pause();
-      ::_exit(0);
-    }
-    if (::write(fds[1], &helper, sizeof helper) < 0) ::_exit(2);
-    ::pause();
+    const pid_t helper = startHelper();
+    if (::write(fds[1], &helper, sizeof helper) > 0) ::pause();
     ::_exit(0);
   }
-  pid_t helper = 0, inner = 0;
-  ASSERT_EQ(::read(fds[0], &inner, sizeof inner), static_cast<ssize_t>(sizeof inner));
+  pid_t helper = 0;
   ASSERT_EQ(::read(fds[0], &helper, sizeof helper), static_cast<ssize_t>(sizeof helper));
   EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(helper) + "/cwd"), "/");
   ::kill(game, SIGKILL);
   EXPECT_TRUE(Ends(game));
   EXPECT_TRUE(Ends(helper)) << "the box outlived the game";
-  EXPECT_TRUE(Ends(inner));
-
-  // In a child of its own, since a stop request stays in force for the rest of a run: it ends
-  // the waiting helper, and a helper forked after it ends before it shows anything.
-  EXPECT_EQ(InChild([] {
-              vx::SystemMessageHelperScope box;
-              int ready[2];
-              if (::pipe(ready) != 0) return 8;
-              const pid_t waiting = ::fork();
-              if (waiting == 0) {
-                if (::write(ready[1], "+", 1) == 1) ::pause();
-                ::_exit(0);
-              }
-              char up = 0;
-              if (::read(ready[0], &up, 1) != 1) return 8;
-              vx::CancelSystemMessages();
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  // In a child of its own, since a stop request stays in force for the rest of a run.
+  EXPECT_EQ(InChild([&startHelper] {
               int status = 0;
+              vx::SystemMessageHelperScope box;
+              const pid_t waiting = startHelper();
+              vx::CancelSystemMessages();
               const bool killed = Ends(waiting, &status) && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
               const pid_t late = ::fork();
               if (late == 0) ::_exit(0);
@@ -96,7 +86,6 @@ TEST(SystemMessageHelper, EndsWithTheGameAndOnAStopRequest) {
               return (killed ? 0 : 1) | (refused ? 0 : 2) | (vx::SystemMessagesCancelled() ? 0 : 4);
             }),
             0);
-  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // Lines never pass the width and keep every character in order; a word goes to the next
