@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -93,17 +94,8 @@ TEST(SystemMessageHelper, EndsWithTheGameAndOnAStopRequest) {
 TEST(SystemMessageText, WrapsGreedilyWithinTheWidthAndKeepsEveryCharacter) {
   std::mt19937 random(7);
   const char* pieces[] = {"a", "bb", "word", "longerword", "\xc3\xa9t\xc3\xa9", "/tmp/a/very/long/path/to/settings.xml", "\n"};
-  auto chars = [](const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-  };
-  auto squeeze = [](const std::string& s) {
-    std::string t;
-    for (char c : s)
-      if (c != ' ' && c != '\n') t += c;
-    return t;
-  };
+  auto chars = [](const std::string& s) { return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }); };
+  auto squeeze = [](std::string s) { return std::erase_if(s, [](char c) { return c == ' ' || c == '\n'; }), s; };
   for (int round = 0; round < 500; ++round) {
     std::string text;
     for (int n = random() % 30; n > 0; --n) text += std::string(pieces[random() % std::size(pieces)]) + std::string(random() % 3, ' ');
@@ -113,13 +105,13 @@ TEST(SystemMessageText, WrapsGreedilyWithinTheWidthAndKeepsEveryCharacter) {
     std::istringstream lines(wrapped);
     std::string line, previous;
     for (bool first = true; std::getline(lines, line); first = false, previous = line) {
-      EXPECT_LE(chars(line), columns) << text;
+      EXPECT_LE(static_cast<size_t>(chars(line)), columns) << text;
       EXPECT_TRUE(line.empty() || (line.front() != ' ' && line.back() != ' ')) << text;
       // Greedy: the first word of a line did not fit after the previous one (unless the
       // text broke the line itself).
       const std::string word = line.substr(0, line.find(' '));
       if (!first && !previous.empty() && !word.empty() && text.find('\n') == std::string::npos) {
-        EXPECT_GT(chars(previous) + 1 + chars(word), columns) << text;
+        EXPECT_GT(static_cast<size_t>(chars(previous) + 1 + chars(word)), columns) << text;
       }
     }
   }
