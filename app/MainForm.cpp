@@ -181,8 +181,11 @@ void TfrmMain::ShowSystemMessage(const std::string& text) {
   vx::ShowSystemMessage(vx::kProductTitle, text, vx::SystemMessageKind::Error);
 }
 
-std::string TfrmMain::FileProblemText(const vx::XMLFileProblem& problem) {
+std::string TfrmMain::FileProblemText(const vx::XMLFileProblem& problem, bool closing) {
   const std::string name = vx::ExtractFileName(problem.FileName);
+  if (!problem.Damaged && closing)
+    return "The game is closing, but " + name + " could not be saved (" + problem.Reason +
+           "), so what changed in it since it was last saved is lost.";
   if (!problem.Damaged)
     return "Your progress cannot be saved: " + problem.Reason + ". You can go on playing, but what you win or lose from now on may not be kept.";
   return "The saved file " + name + " is damaged (" + problem.Reason + ") and was not read whole. " +
@@ -191,7 +194,13 @@ std::string TfrmMain::FileProblemText(const vx::XMLFileProblem& problem) {
          ", and nothing is saved in its place until the game is started again.";
 }
 
-void TfrmMain::QueueFileProblem(const vx::XMLFileProblem& problem) { QueueProblem(FileProblemText(problem)); }
+void TfrmMain::QueueFileProblem(const vx::XMLFileProblem& problem) {
+  // The saves of shutdown are told as such; one told while playing may still be waiting
+  // for its box when the window closes.
+  const std::string text = FileProblemText(problem, finalized_);
+  if (!finalized_) closingTexts_[text] = FileProblemText(problem, true);
+  QueueProblem(text);
+}
 
 void TfrmMain::QueueProblem(const std::string& text) {
   Log("ERROR: " + text);
@@ -394,19 +403,22 @@ void TfrmMain::FormDestroy() {
   }
   // What went wrong once the screen was gone (the saves of shutdown) is still told.
   tmrProblems_.reset();
-  closingMessages_.insert(closingMessages_.end(), problems_.begin(), problems_.end());
+  // Told only now, when the game is closing: no longer "go on playing".
+  for (const std::string& text : problems_) {
+    const auto closing = closingTexts_.find(text);
+    closingMessages_.push_back(closing != closingTexts_.end() ? closing->second : text);
+  }
   problems_.clear();
+  closingTexts_.clear();
   vx::SetXMLFileProblemHandler(nullptr);
   // Everything is saved: the next start may have the folder while the player reads.
   folderLock_.Release();
   // The log window goes with the main window; in developer mode it saves the log.
   ctx_.DebugWindow.reset();
-  if (!closingMessages_.empty()) {
-    // Nothing is left to save, so a stop request may end the program in the middle of a box.
-    vx::DefaultCloseSignals();
-    for (const std::string& text : closingMessages_) ShowSystemMessage(text);
-    closingMessages_.clear();
-  }
+  // A stop request while a box waits ends that box (and sends the rest to stderr), and
+  // shutdown goes on.
+  for (const std::string& text : closingMessages_) ShowSystemMessage(text);
+  closingMessages_.clear();
   vx::MessagePump& pump = vx::MainPump();
   if (pump.Handler() == this) pump.SetHandler(nullptr);
   if (windowOpen_) {

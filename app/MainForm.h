@@ -9,6 +9,7 @@
 // (Finalize) runs once, after the outermost loop.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -174,8 +175,9 @@ public:
   // Popup durations in frames by message kind.
   static int32_t PopupFrames(int32_t kind);
 
-  // What the player reads about a damaged file or a failed save.
-  static std::string FileProblemText(const vx::XMLFileProblem& problem);
+  // What the player reads about a damaged file or a failed save; `closing`: told while the
+  // game closes.
+  static std::string FileProblemText(const vx::XMLFileProblem& problem, bool closing = false);
   // The reason the program cannot start (a second copy on the folder, damaged data
   // archives); empty when it can.
   const std::string& StartError() const { return startError_; }
@@ -221,6 +223,8 @@ private:
   std::vector<std::string> problems_;
   // What the player is told once the window is gone and the folder let go of.
   std::vector<std::string> closingMessages_;
+  // A waiting problem's text as it reads once the game is closing.
+  std::map<std::string, std::string> closingTexts_;
   bool showingProblems_ = false;
   vx::FolderLock folderLock_;
   std::string startError_;

@@ -1,6 +1,7 @@
 // The real program as a process, headless on SDL's offscreen driver, on the generated data:
-// it starts, runs its start sequence up to the login dialog, and a close request (SIGTERM, which SDL turns into a quit event, as a window
-// manager's close would be) shuts it down cleanly with "settings.xml" written.
+// it starts, runs its start sequence up to the login dialog, and a stop request (SIGTERM,
+// SIGHUP or SIGINT, taken as the window's close button) shuts it down cleanly with
+// "settings.xml" written.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -110,40 +111,40 @@ size_t Count(const std::string& text, const std::string& what) {
 
 }  // namespace
 
+// A closed terminal or a logout (SIGHUP) closes the program as SIGTERM does: all is saved.
 TEST(Program, DeveloperRunReachesTheSignInBoxAndClosesInOrderOnRequest) {
-  Installation inst;
-  vxtest::TempDir::WriteFile((inst.cwd / "dev.id").string(), "");
-  // A stored option the program must not keep: vertical sync is forced on at every load.
-  vxtest::TempDir::WriteFile((inst.program / "settings.xml").string(),
-                             "<VXSetting><optVSync>False</optVSync><optMusicVolume>55</optMusicVolume></VXSetting>");
-  const pid_t pid = inst.Start();
-  ASSERT_GT(pid, 0);
-  // The debug log is written as lines arrive: follow the start sequence through it.
-  bool boxShown = false;
-  for (int i = 0; i < 600 && !boxShown && Running(pid); ++i) {
-    boxShown = inst.DebugLog().find("INFO: Login dialog") != std::string::npos;
-    if (!boxShown) std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_TRUE(boxShown) << inst.DebugLog();
-  std::this_thread::sleep_for(500ms);  // the modal loop keeps the program drawing
-  ASSERT_TRUE(Running(pid));
-  EXPECT_EQ(CloseAndWait(pid), 0);
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    Installation inst;
+    vxtest::TempDir::WriteFile((inst.cwd / "dev.id").string(), "");
+    // A stored option the program must not keep: vertical sync is forced on at every load.
+    vxtest::TempDir::WriteFile((inst.program / "settings.xml").string(),
+                               "<VXSetting><optVSync>False</optVSync><optMusicVolume>55</optMusicVolume></VXSetting>");
+    const pid_t pid = inst.Start();
+    ASSERT_GT(pid, 0);
+    // The debug log is written as lines arrive: follow the start sequence through it.
+    ASSERT_TRUE(ReachesSignIn(inst, pid)) << inst.DebugLog();
+    std::this_thread::sleep_for(500ms);  // the modal loop keeps the program drawing
+    ASSERT_TRUE(Running(pid));
+    EXPECT_EQ(CloseAndWait(pid, signal), 0);
 
-  const std::string log = inst.DebugLog();
-  EXPECT_NE(log.find("FONTS LOADED"), std::string::npos) << log;
-  EXPECT_EQ(log.find("INFO: Intro"), std::string::npos);  // no intro in developer mode
-  size_t at = 0;
-  for (const char* step : {"Casinos read: 1", "Players read: 0", "City and menu bar ready", "Login dialog",
-                           "City freed", "Menu bar freed", "Players saved and freed", "Casinos saved and freed"}) {
-    const size_t next = log.find(std::string("INFO: ") + step, at);
-    ASSERT_NE(next, std::string::npos) << step << "\n" << log;
-    EXPECT_EQ(Count(log, std::string("INFO: ") + step), 1u) << step;
-    at = next;
+    const std::string log = inst.DebugLog();
+    EXPECT_NE(log.find("FONTS LOADED"), std::string::npos) << log;
+    EXPECT_EQ(log.find("INFO: Intro"), std::string::npos);  // no intro in developer mode
+    size_t at = 0;
+    for (const std::string& step : std::initializer_list<std::string>{"Casinos read: 1", "Players read: 0", "City and menu bar ready", "Login dialog",
+             "Close requested by signal " + std::to_string(signal), "City freed", "Menu bar freed",
+             "Players saved and freed", "Casinos saved and freed"}) {
+      const size_t next = log.find("INFO: " + step, at);
+      ASSERT_NE(next, std::string::npos) << step << "\n" << log;
+      EXPECT_EQ(Count(log, "INFO: " + step), 1u) << step;
+      at = next;
+    }
+    EXPECT_EQ(log.find("ERROR:"), std::string::npos) << log;
+    const std::string settings = vxtest::TempDir::ReadFile((inst.program / "settings.xml").string());
+    EXPECT_NE(settings.find("<optVSync>True</optVSync>"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("<optMusicVolume>55</optMusicVolume>"), std::string::npos) << settings;
   }
-  EXPECT_EQ(log.find("ERROR:"), std::string::npos) << log;
-  const std::string settings = vxtest::TempDir::ReadFile((inst.program / "settings.xml").string());
-  EXPECT_NE(settings.find("<optVSync>True</optVSync>"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("<optMusicVolume>55</optMusicVolume>"), std::string::npos) << settings;
 }
 
 TEST(Program, PlayerRunKeepsTheShippedSoundChoiceAndWritesNoDebugLog) {

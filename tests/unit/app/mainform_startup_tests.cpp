@@ -270,28 +270,39 @@ TEST(Shutdown, AFrameRequestedDuringShutdownDrawsNothing) {
   EXPECT_TRUE(h.form->Destroyed());
 }
 
-// What goes wrong in the saves of shutdown is told once the folder is free, and a stop
-// request may then end the box.
-TEST(Shutdown, BoxesAfterTheLastSaveComeOnceTheFolderIsFreeAndAStopRequestEndsThem) {
-  Harness h;
-  ASSERT_TRUE(h.Start());
-  vx::ResetXMLFileSafetyForTests();
-  vx::CatchCloseSignals();
-  bool folderFree = false;
-  struct sigaction onStop {};
-  h.OnSystemMessage = [&](const std::string&) {
-    folderFree = vx::FolderLock().Acquire(h.ProgramFile(""));
-    ::sigaction(SIGTERM, nullptr, &onStop);
-  };
-  h.form->Close();
-  vx::StopFilesAfterStepsForTests(0);  // "settings.xml" cannot be saved
-  h.RunToEnd();
-  vx::StopFilesAfterStepsForTests(-1);
-  vx::ResetXMLFileSafetyForTests();
-  ASSERT_EQ(h.systemMessages.size(), 1u);
-  EXPECT_NE(h.systemMessages[0].find("cannot be saved"), std::string::npos) << h.systemMessages[0];
-  EXPECT_TRUE(folderFree);
-  EXPECT_EQ(onStop.sa_handler, SIG_DFL);
+// What goes wrong in the saves of shutdown is told once the folder is free, as part of
+// closing; a stop request (a closed terminal too) still reaches the program while the box waits.
+TEST(Shutdown, BoxesAfterTheLastSaveComeOnceTheFolderIsFreeAndSayTheGameCloses) {
+  // The failed save: one of shutdown, or one while playing whose box had not come yet.
+  for (const bool whilePlaying : {false, true}) {
+    Harness h;
+    ASSERT_TRUE(h.Start());
+    vx::ResetXMLFileSafetyForTests();
+    vx::CatchCloseSignals();
+    bool folderFree = false;
+    struct sigaction onTerm {}, onHangUp {};
+    h.OnSystemMessage = [&](const std::string&) {
+      folderFree = vx::FolderLock().Acquire(h.ProgramFile(""));
+      ::sigaction(SIGTERM, nullptr, &onTerm);
+      ::sigaction(SIGHUP, nullptr, &onHangUp);
+    };
+    vx::StopFilesAfterStepsForTests(0);  // "settings.xml" cannot be saved
+    if (whilePlaying) h.form->Setting()->Save();
+    h.form->Close();
+    h.RunToEnd();
+    vx::StopFilesAfterStepsForTests(-1);
+    vx::ResetXMLFileSafetyForTests();
+    ASSERT_EQ(h.systemMessages.size(), 1u);
+    const std::string& text = h.systemMessages[0];
+    EXPECT_NE(text.find("The game is closing, but settings.xml could not be saved ("), std::string::npos) << text;
+    EXPECT_EQ(text.find("go on playing"), std::string::npos) << text;
+    EXPECT_TRUE(folderFree);
+    EXPECT_NE(onTerm.sa_handler, SIG_DFL);
+    EXPECT_EQ(onHangUp.sa_handler, onTerm.sa_handler);
+    struct sigaction onPipe {};
+    ::sigaction(SIGPIPE, nullptr, &onPipe);
+    EXPECT_EQ(onPipe.sa_handler, SIG_IGN);
+  }
 }
 
 // What the start refuses and what it tidies: a second copy on the same folder and missing or
