@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "E2eDriver.h"
@@ -15,6 +17,8 @@
 #include "framework/VXApplication.h"
 #include "framework/VXSettings.h"
 #include "framework/VXWidgets.h"
+#include "html/HtmlParser.h"
+#include "html/HtmlPictures.h"
 #include "html/HtmlView.h"
 #include "lobby/VXAboutForm.h"
 #include "lobby/VXHelpForm.h"
@@ -135,4 +139,48 @@ TEST(HelpEndToEnd, OpenFollowALinkScrollGoBackAndClose) {
   }
   EXPECT_TRUE(urlLogged);
   vx::MainPump().ResetForTests();
+}
+
+// Every picture the help pages name (backgrounds included) loads through the viewer's loader
+// as a picture with pixels, and every link leads to a page that is there, to its anchor.
+TEST(HelpEndToEnd, EveryPictureAndLinkOfThePagesIsThere) {
+  const fs::path help = fs::path(VX_PROGRAM_DIR) / "Help";
+  ASSERT_TRUE(fs::exists(help / "index.html")) << "the help pages are not generated";
+  ThtmlPictureLoader loader;
+  loader.Folder = help.string();
+  std::map<std::string, std::set<std::string>> anchors;  // page -> its anchor names
+  std::map<std::string, std::vector<std::string>> links, pictures;
+  for (const auto& e : fs::directory_iterator(help)) {
+    if (e.path().extension() != ".html") continue;
+    const std::string page = e.path().filename().string();
+    TSectionList doc;
+    doc.GetPicture = [&](const std::string& src) {
+      pictures[page].push_back(src);
+      return loader.Get(src);
+    };
+    ThvParser().HtmlParseString(vxtest::TempDir::ReadFile(e.path().string()), doc);
+    doc.DoLogic(0, 700);
+    if (!doc.BackgroundName.empty()) pictures[page].push_back(doc.BackgroundName);
+    doc.MarkVisited([&](const std::string& url) {
+      links[page].push_back(url);
+      return false;
+    });
+    for (const TAnchor& a : doc.Anchors) anchors[page].insert(a.Name);
+    anchors[page];
+  }
+  ASSERT_GE(anchors.size(), 8u);
+  for (const auto& [page, sources] : pictures)
+    for (const std::string& src : sources) {
+      const auto p = loader.Get(src);
+      EXPECT_TRUE(p && p->Width > 0 && p->Height > 0) << page << " shows no picture " << src;
+    }
+  for (const auto& [page, urls] : links)
+    for (const std::string& url : urls) {
+      const size_t hash = url.find('#');
+      const std::string target = hash == 0 ? page : url.substr(0, hash);
+      ASSERT_TRUE(anchors.count(target)) << page << " links to a missing page: " << url;
+      if (hash != std::string::npos) {
+        EXPECT_TRUE(anchors[target].count(url.substr(hash + 1))) << page << " links to a missing anchor: " << url;
+      }
+    }
 }

@@ -327,7 +327,9 @@ std::string GamePage(const TGameInfo& game, const TPokerVariant& v) {
   h += "<tr><td><b>Bets</b></td><td>" + Bets(v) + "</td></tr>\n";
   if (v.DrawCostsBet()) h += "<tr><td><b>Draw</b></td><td>the draw costs the bet again</td></tr>\n";
   h += "<tr><td><b>Double up</b></td><td><a href=\"doubleup.html#" + std::string(DoubleUpAnchor(v.DoubleUpKind)) +
-       "\">" + DoubleUpName(v.DoubleUpKind) + "</a>, up to " + std::to_string(limit) + " cards</td></tr>\n";
+       "\">" + DoubleUpName(v.DoubleUpKind) + "</a>" +
+       // BEAT THE DEALER plays on for as long as the player deals again.
+       (v.DoubleUpKind == dkBeatTheDealer ? std::string() : ", up to " + std::to_string(limit) + " cards") + "</td></tr>\n";
   if (HasOption(v.Options, poDoubleUpBar))
     h += "<tr><td><b>Bonus bar</b></td><td>every right guess in the double-up lights one more picture of "
          "the bar; a full bar pays a bonus</td></tr>\n";
