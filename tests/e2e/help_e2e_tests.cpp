@@ -145,42 +145,32 @@ TEST(HelpEndToEnd, OpenFollowALinkScrollGoBackAndClose) {
 // as a picture with pixels, and every link leads to a page that is there, to its anchor.
 TEST(HelpEndToEnd, EveryPictureAndLinkOfThePagesIsThere) {
   const fs::path help = fs::path(VX_PROGRAM_DIR) / "Help";
-  ASSERT_TRUE(fs::exists(help / "index.html")) << "the help pages are not generated";
   ThtmlPictureLoader loader;
   loader.Folder = help.string();
-  std::map<std::string, std::set<std::string>> anchors;  // page -> its anchor names
-  std::map<std::string, std::vector<std::string>> links, pictures;
+  std::map<std::string, std::set<std::string>> anchors;  // page -> its anchors
+  std::vector<std::pair<std::string, std::string>> links;
   for (const auto& e : fs::directory_iterator(help)) {
-    if (e.path().extension() != ".html") continue;
     const std::string page = e.path().filename().string();
+    if (e.path().extension() != ".html") continue;
     TSectionList doc;
-    doc.GetPicture = [&](const std::string& src) {
-      pictures[page].push_back(src);
-      return loader.Get(src);
+    auto picture = [&](const std::string& src) {
+      auto p = loader.Get(src);
+      EXPECT_TRUE(p && p->Width > 0 && p->Height > 0) << page << " shows no picture " << src;
+      return p;
     };
+    doc.GetPicture = picture;
     ThvParser().HtmlParseString(vxtest::TempDir::ReadFile(e.path().string()), doc);
     doc.DoLogic(0, 700);
-    if (!doc.BackgroundName.empty()) pictures[page].push_back(doc.BackgroundName);
-    doc.MarkVisited([&](const std::string& url) {
-      links[page].push_back(url);
-      return false;
-    });
-    for (const TAnchor& a : doc.Anchors) anchors[page].insert(a.Name);
-    anchors[page];
+    if (!doc.BackgroundName.empty()) picture(doc.BackgroundName);
+    doc.MarkVisited([&](const std::string& url) { return links.emplace_back(page, url), false; });
+    std::set<std::string>& names = anchors[page];
+    for (const TAnchor& a : doc.Anchors) names.insert(a.Name);
   }
-  ASSERT_GE(anchors.size(), 8u);
-  for (const auto& [page, sources] : pictures)
-    for (const std::string& src : sources) {
-      const auto p = loader.Get(src);
-      EXPECT_TRUE(p && p->Width > 0 && p->Height > 0) << page << " shows no picture " << src;
-    }
-  for (const auto& [page, urls] : links)
-    for (const std::string& url : urls) {
-      const size_t hash = url.find('#');
-      const std::string target = hash == 0 ? page : url.substr(0, hash);
-      ASSERT_TRUE(anchors.count(target)) << page << " links to a missing page: " << url;
-      if (hash != std::string::npos) {
-        EXPECT_TRUE(anchors[target].count(url.substr(hash + 1))) << page << " links to a missing anchor: " << url;
-      }
-    }
+  ASSERT_GE(anchors.size(), 8u) << "the help pages are not generated";
+  for (const auto& [page, url] : links) {
+    const size_t hash = url.find('#');
+    const std::string target = hash == 0 ? page : url.substr(0, hash);
+    ASSERT_TRUE(anchors.count(target)) << page << " links to a missing page: " << url;
+    EXPECT_TRUE(hash == std::string::npos || anchors[target].count(url.substr(hash + 1))) << page << " links to " << url;
+  }
 }
