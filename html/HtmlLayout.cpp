@@ -77,9 +77,9 @@ void THorzLine::Draw(vx::Canvas& canvas, const vx::TRect&, int dx, int dy) const
     return;
   }
   const TColor dark = NoShade ? vx::clBlack : vx::clBtnShadow;
-  // Colours are compared as signed values, as the page stores them: $FFFFFF and every colour
-  // a page names (those carry the palette-relative flag) count as white; system colours are
-  // negative, and only the window colour counts, when it is white.
+  // The page colour is compared as a signed value: $FFFFFF and above counts as white, which
+  // takes in every colour a page names (those carry the palette-relative flag). System
+  // colours are negative; of them only the window colour counts, when it is white.
   const bool white = static_cast<int32_t>(Doc->Background) >= 0xFFFFFF ||
                      (Doc->Background == vx::clWindow && vx::SysColor(vx::COLOR_WINDOW) == vx::clWhite);
   const TColor light = NoShade ? vx::clBlack : white ? vx::clSilver : vx::clBtnHighlight;
