@@ -197,7 +197,7 @@ TCellObj::TCellObj(TSectionList* doc, const TAttributeList& attrs, int valign) :
   }
 }
 
-ThtmlTable::ThtmlTable(TSectionList* doc, int listLevel, const TAttributeList& attrs)
+ThtmlTable::ThtmlTable(TSectionList* doc, int listLevel, const TAttributeList& attrs, bool inDocument)
     : TSectionBase(doc, Kind::Table), ListLevel(listLevel) {
   for (const TAttribute& a : attrs.Items()) {
     const bool percent = !a.String.empty() && a.String.back() == '%';
@@ -207,6 +207,8 @@ ThtmlTable::ThtmlTable(TSectionList* doc, int listLevel, const TAttributeList& a
         Width = percent ? Clamp(a.Value, 0, 100) * 10 : Clamp(a.Value, 0, 32000);
         break;
       case HeightAttr:
+        // A share of the viewer's height means nothing inside a cell: a nested table has none.
+        if (percent && !inDocument) break;
         HeightPercent = percent;
         Height = percent ? Clamp(a.Value, 0, 110) * 10 : Clamp(a.Value, 0, 32000);
         break;

@@ -417,7 +417,8 @@ struct TRowObj {
 class ThtmlTable : public TSectionBase {
 public:
   static constexpr int kMaxColSpan = 200;
-  ThtmlTable(TSectionList* doc, int listLevel, const TAttributeList& attrs);
+  // `inDocument`: the table stands directly in the document, not in a cell.
+  ThtmlTable(TSectionList* doc, int listLevel, const TAttributeList& attrs, bool inDocument = true);
   static bool HasKind(Kind k) { return k == Kind::Table; }
   void Dump(std::string& out, int indent) const override;
   int DrawLogic(IndentManager& im, int y, int& maxWidth) override;

@@ -77,7 +77,12 @@ void THorzLine::Draw(vx::Canvas& canvas, const vx::TRect&, int dx, int dy) const
     return;
   }
   const TColor dark = NoShade ? vx::clBlack : vx::clBtnShadow;
-  const TColor light = NoShade ? vx::clBlack : Doc->WhiteBackground() ? vx::clSilver : vx::clBtnHighlight;
+  // The page colour is compared as a signed value: $FFFFFF and above counts as white, which
+  // takes in every colour a page names (those carry the palette-relative flag). System
+  // colours are negative; of them only the window colour counts, when it is white.
+  const bool white = static_cast<int32_t>(Doc->Background) >= 0xFFFFFF ||
+                     (Doc->Background == vx::clWindow && vx::SysColor(vx::COLOR_WINDOW) == vx::clWhite);
+  const TColor light = NoShade ? vx::clBlack : white ? vx::clSilver : vx::clBtnHighlight;
   canvas.Frame3D(r, dark, light);
 }
 

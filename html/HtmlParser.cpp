@@ -546,8 +546,9 @@ void ThvParser::DoBlock(int level, const SymSet& stop) {
       if (const TAttribute* a = attrs_.Find(TargetAttr)) BaseTarget = a->String;
       Next();
     } else if (IsListStart(s) || s == BlockQuoteSy) {
+      // A list met at block level starts at level 1, even inside a list item's CENTER or DIV.
       CloseSection();
-      DoLists(level + 1, s, stop);
+      DoLists(1, s, stop);
       if (IsListEnd(sym_)) Next();
     } else if (s == LISy && level == 0) {
       DoLooseItem();
@@ -700,6 +701,7 @@ void ThvParser::DoLists(int level, int kind, const SymSet& stop) {
     } else if (s == HRSy) {
       CloseSection();
       cell_->Add(std::make_unique<THorzLine>(doc_, attrs_, level));
+      paraSpace_ = false;
       Next();
     } else if (s == TableSy) {
       if (section_ && section_->Text.empty()) section_->Text += ' ', section_->SourcePos.push_back(-1);
@@ -732,7 +734,7 @@ void ThvParser::DoTable(int level) {
   const int savedAlign = align_, savedStyle = style_;
   const bool savedNobr = nobr_;
   CloseSection();
-  auto table = std::make_unique<ThtmlTable>(doc_, level, attrs_);
+  auto table = std::make_unique<ThtmlTable>(doc_, level, attrs_, outer == doc_);
   std::unique_ptr<TRowObj> row;
   std::unique_ptr<TCellObj> cell;
   auto closeCell = [&] {

@@ -9,7 +9,6 @@
 #include "html/HtmlUrls.h"
 #include "platform/Files.h"
 #include "render/BitmapEx.h"
-#include "render/PngPicture.h"
 #include "render/Streams.h"
 
 namespace {
@@ -129,36 +128,19 @@ std::shared_ptr<ThtmlPicture> LoadGif(const std::vector<uint8_t>& bytes, bool ow
 
 std::shared_ptr<ThtmlPicture> LoadPicture(const std::vector<uint8_t>& bytes, bool ownColor, std::optional<ColourCheck> fileCheck) {
   const ThtmlPictureKind kind = SniffPicture(bytes.data(), bytes.size());
-  if (kind == ThtmlPictureKind::None) return nullptr;
-  const ColourCheck check = fileCheck.value_or(CheckOfKind(kind));
-  if (kind == ThtmlPictureKind::Gif87 || kind == ThtmlPictureKind::Gif89) return LoadGif(bytes, ownColor, check);
+  // The viewer decodes no PNG: only its transparent colour is ever looked at.
+  if (kind == ThtmlPictureKind::None || kind == ThtmlPictureKind::Png) return nullptr;
+  if (kind == ThtmlPictureKind::Gif87 || kind == ThtmlPictureKind::Gif89)
+    return LoadGif(bytes, ownColor, fileCheck.value_or(CheckOfKind(kind)));
   TBitmapEx bitmap;
   TMemoryStream stream(bytes);
-  std::optional<uint32_t> colour;
-  if (kind == ThtmlPictureKind::Bmp) {
-    vx::ReadBmpPicture(bitmap, stream);
-  } else if (kind == ThtmlPictureKind::Jpeg) {
-    vx::ReadJpegPicture(bitmap, stream);
-  } else {
-    vx::ReadPngPicture(bitmap, stream);
-  }
-  if (check == ColourCheck::Png) colour = PngTransparentColor(bytes.data(), bytes.size());
+  // A ".png" name on BMP or JPEG bytes finds no PNG transparent colour in them.
+  if (kind == ThtmlPictureKind::Bmp) vx::ReadBmpPicture(bitmap, stream);
+  else vx::ReadJpegPicture(bitmap, stream);
   bitmap.SetPixelFormat(pf32bit);
   std::shared_ptr<ThtmlPicture> p = FromBitmap(bitmap);
   if (p->Width <= 0 || p->Height <= 0) return nullptr;
-  if (colour) {
-    KeyMask(*p, RgbToPixel(*colour));
-  } else if (ownColor) {
-    KeyMask(*p, p->Pixels[static_cast<size_t>(p->Height - 1) * p->Width]);
-  } else if (kind == ThtmlPictureKind::Png) {
-    // A PNG with an alpha channel shows where it is mostly opaque.
-    auto m = std::make_unique<vx::PixelMask>();
-    m->Width = p->Width, m->Height = p->Height;
-    m->Bits.resize(p->Pixels.size());
-    bool any = false;
-    for (size_t i = 0; i < p->Pixels.size(); ++i) any |= (m->Bits[i] = (p->Pixels[i] >> 24) < 128) != 0;
-    if (any) p->Mask = std::move(m);
-  }
+  if (ownColor) KeyMask(*p, p->Pixels[static_cast<size_t>(p->Height - 1) * p->Width]);
   // Pixels are shown opaque; transparency lives in the mask.
   for (uint32_t& px : p->Pixels) px |= 0xFF000000u;
   AdaptToDisplay(*p);

@@ -48,11 +48,14 @@ std::vector<int> SolveColumnWidths(const std::vector<ColumnLimits>& cols, int wi
       for (size_t i = 0; i < n; ++i) w[i] = std::max(cols[i].Max, cols[i].Min);
       return w;
     }
-    // Between the minimums and the maximums, in proportion to what each column could use.
-    std::vector<int64_t> weights(n);
-    const int64_t d = totalMax - totalMin;
-    for (size_t i = 0; i < n; ++i) weights[i] = d < 1 ? cols[i].Min : std::max(cols[i].Max, cols[i].Min) - cols[i].Min;
-    Spread(w, weights, std::vector<bool>(n, true), width - totalMin);
+    // Between the minimums and the maximums, in proportion to what each column could use
+    // (to its minimum when none could use more). Each share is truncated on its own: the
+    // columns may come a few pixels short of W, and no column takes the remainder.
+    const int64_t d = totalMax - totalMin, e = width - totalMin;
+    for (size_t i = 0; i < n; ++i) {
+      const int64_t room = std::max(cols[i].Max, cols[i].Min) - cols[i].Min;
+      w[i] += static_cast<int>(d >= 1 ? room * e / d : totalMin > 0 ? cols[i].Min * e / totalMin : e / static_cast<int64_t>(n));
+    }
     return w;
   }
   // Shared columns first take their share, never below their minimum.

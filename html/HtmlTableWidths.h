@@ -12,8 +12,9 @@ struct ColumnLimits {
 };
 
 // Column widths for a table width W (the columns' part, without the outer cell spacing).
-// Every column gets at least its minimum; when the minimums fit and the table either has its
-// own WIDTH or its columns want at least W, the widths add up to W exactly.
+// Every column gets at least its minimum. When the minimums fit and the table either has its
+// own WIDTH or its columns want at least W, the widths add up to W: exactly with percentages,
+// and less the truncation of each column's share (under a pixel per column) without them.
 std::vector<int> SolveColumnWidths(const std::vector<ColumnLimits>& cols, int width, bool fixedWidth);
 
 // The width a table without WIDTH wants for its columns, at most `available` (unless the

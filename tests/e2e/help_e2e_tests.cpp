@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "E2eDriver.h"
@@ -15,6 +17,8 @@
 #include "framework/VXApplication.h"
 #include "framework/VXSettings.h"
 #include "framework/VXWidgets.h"
+#include "html/HtmlParser.h"
+#include "html/HtmlPictures.h"
 #include "html/HtmlView.h"
 #include "lobby/VXAboutForm.h"
 #include "lobby/VXHelpForm.h"
@@ -135,4 +139,38 @@ TEST(HelpEndToEnd, OpenFollowALinkScrollGoBackAndClose) {
   }
   EXPECT_TRUE(urlLogged);
   vx::MainPump().ResetForTests();
+}
+
+// Every picture the help pages name (backgrounds included) loads through the viewer's loader
+// as a picture with pixels, and every link leads to a page that is there, to its anchor.
+TEST(HelpEndToEnd, EveryPictureAndLinkOfThePagesIsThere) {
+  const fs::path help = fs::path(VX_PROGRAM_DIR) / "Help";
+  ThtmlPictureLoader loader;
+  loader.Folder = help.string();
+  std::map<std::string, std::set<std::string>> anchors;  // page -> its anchors
+  std::vector<std::pair<std::string, std::string>> links;
+  for (const auto& e : fs::directory_iterator(help)) {
+    const std::string page = e.path().filename().string();
+    if (e.path().extension() != ".html") continue;
+    TSectionList doc;
+    auto picture = [&](const std::string& src) {
+      auto p = loader.Get(src);
+      EXPECT_TRUE(p && p->Width > 0 && p->Height > 0) << page << " shows no picture " << src;
+      return p;
+    };
+    doc.GetPicture = picture;
+    ThvParser().HtmlParseString(vxtest::TempDir::ReadFile(e.path().string()), doc);
+    doc.DoLogic(0, 700);
+    if (!doc.BackgroundName.empty()) picture(doc.BackgroundName);
+    doc.MarkVisited([&](const std::string& url) { return links.emplace_back(page, url), false; });
+    std::set<std::string>& names = anchors[page];
+    for (const TAnchor& a : doc.Anchors) names.insert(a.Name);
+  }
+  ASSERT_GE(anchors.size(), 8u) << "the help pages are not generated";
+  for (const auto& [page, url] : links) {
+    const size_t hash = url.find('#');
+    const std::string target = hash == 0 ? page : url.substr(0, hash);
+    ASSERT_TRUE(anchors.count(target)) << page << " links to a missing page: " << url;
+    EXPECT_TRUE(hash == std::string::npos || anchors[target].count(url.substr(hash + 1))) << page << " links to " << url;
+  }
 }

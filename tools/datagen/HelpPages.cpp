@@ -1,7 +1,7 @@
 // The help pages of the program folder's "Help" folder: the hand-written pages of data/help
 // with the list of machines filled in, one page per video-poker machine made from the
 // catalogue and the machine's set-up (so the pay tables shown are the ones played), and the
-// pictures the pages show, in the three formats the viewer reads.
+// pictures the pages show, as GIF (flat art) or JPEG (screens): the viewer shows no PNG.
 #include "tools/datagen/HelpPages.h"
 
 #include <jpeglib.h>
@@ -80,21 +80,6 @@ std::string Capitalised(const std::string& s) {
 }
 
 // ---- Picture encoders.
-
-std::string EncodePng(const Picture& pic) {
-  cairo_surface_t* s = kit::PictureSurface(pic);
-  std::string bytes;
-  const cairo_status_t st = cairo_surface_write_to_png_stream(
-      s,
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &bytes);
-  cairo_surface_destroy(s);
-  if (st != CAIRO_STATUS_SUCCESS) throw ::Exception("Cannot encode a PNG picture");
-  return bytes;
-}
 
 struct JpegError {
   jpeg_error_mgr mgr;
@@ -342,7 +327,9 @@ std::string GamePage(const TGameInfo& game, const TPokerVariant& v) {
   h += "<tr><td><b>Bets</b></td><td>" + Bets(v) + "</td></tr>\n";
   if (v.DrawCostsBet()) h += "<tr><td><b>Draw</b></td><td>the draw costs the bet again</td></tr>\n";
   h += "<tr><td><b>Double up</b></td><td><a href=\"doubleup.html#" + std::string(DoubleUpAnchor(v.DoubleUpKind)) +
-       "\">" + DoubleUpName(v.DoubleUpKind) + "</a>, up to " + std::to_string(limit) + " cards</td></tr>\n";
+       "\">" + DoubleUpName(v.DoubleUpKind) + "</a>" +
+       // BEAT THE DEALER plays on for as long as the player deals again.
+       (v.DoubleUpKind == dkBeatTheDealer ? std::string() : ", up to " + std::to_string(limit) + " cards") + "</td></tr>\n";
   if (HasOption(v.Options, poDoubleUpBar))
     h += "<tr><td><b>Bonus bar</b></td><td>every right guess in the double-up lights one more picture of "
          "the bar; a full bar pays a bonus</td></tr>\n";
@@ -538,7 +525,7 @@ std::vector<HelpFile> BuildHelpFiles(FontLibrary& fonts, const std::string& sour
   const std::string dupTheme = ReadSource(fs::path(sourceFolder) / "themes" / "VP01" / "theme.scn");
   PokerMockState dup;
   dup.doubleUp = true;
-  files.push_back({"doubleup.png", EncodePng(Scaled(MockPokerScreen(fonts, "VP01", dupTheme, dup), 320, 240))});
+  files.push_back({"doubleup.jpg", EncodeJpeg(Scaled(MockPokerScreen(fonts, "VP01", dupTheme, dup), 320, 240), 88)});
   std::sort(files.begin(), files.end(), [](const HelpFile& a, const HelpFile& b) { return a.name < b.name; });
   return files;
 }

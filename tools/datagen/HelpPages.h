@@ -34,7 +34,7 @@ std::vector<SlotPay> SlotPays(const vx::slots::TSlotMachine& m);
 std::string SlotHelpPage(const TGameInfo& game, const vx::slots::TSlotMachine& m);
 
 // The hand-written pages of sourceFolder/help with the list of machines filled in, a page per
-// video-poker machine from the catalogue, and the pictures (GIF, JPEG, PNG); sorted by name.
+// video-poker machine from the catalogue, and the pictures (GIF, JPEG); sorted by name.
 std::vector<HelpFile> BuildHelpFiles(FontLibrary& fonts, const std::string& sourceFolder);
 
 }  // namespace vx::datagen

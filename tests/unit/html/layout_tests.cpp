@@ -11,10 +11,12 @@
 #include "html/HtmlForms.h"
 #include "html/HtmlIndent.h"
 #include "html/HtmlParser.h"
+#include "html/HtmlPictures.h"
 #include "html/HtmlTableWidths.h"
 #include "support/Golden.h"
 #include "support/TempDir.h"
 #include "unit/html/FixedFonts.h"
+#include "unit/html/GifTestEncoder.h"
 
 namespace {
 
@@ -220,7 +222,9 @@ TEST(HtmlTables, WidthSolverKeepsMinimumsAndFillsTheTable) {
     for (size_t i = 0; i < w.size(); ++i) ASSERT_GE(w[i], cols[i].Min) << round;
     const int64_t sum = std::accumulate(w.begin(), w.end(), int64_t{0});
     if (totalMin <= width && (fixed || shares || width <= totalMax)) {
-      ASSERT_EQ(sum, width) << round;
+      // Without percentages each column's share is truncated on its own.
+      if (shares) ASSERT_EQ(sum, width) << round;
+      else ASSERT_TRUE(sum <= width && sum + static_cast<int64_t>(cols.size()) > width) << round;
     }
     if (totalMin > width) {
       ASSERT_EQ(sum, totalMin) << round;
@@ -404,6 +408,74 @@ TEST(HtmlTables, GridHeightAndNestingCost) {
   }
   for (size_t i = 3; i < calls.size(); ++i) EXPECT_EQ(calls[i] - calls[i - 1], calls[2] - calls[1]) << i;
   EXPECT_LE(calls.back(), 4 * 12 + 4);
+}
+
+// Small documents, one fact of each: pictures by kind, paragraph spaces after rules in lists,
+// the level of lists inside a list item's CENTER, a rule's light edge by the page colour,
+// nested percentage heights and each column's share of a table's width.
+TEST(HtmlLayout, SmallDocumentsAndOneFactOfEach) {
+  enum Fact { Sections, Picture, RuleEdge, RowSums, Columns };
+  const struct Case {
+    std::string html;
+    Fact fact;
+    std::string expected;
+    TColor background = 1;  // 1: the page's own
+  } cases[] = {
+      {"<img src=pic.gif>", Picture, "4"},
+      {"<img src=pic.png>", Picture, "none"},
+      {"<ul><li>a<p><hr><p>b</ul>", Sections, "li l1:a\npara\nhr\npara\ntext l1:b\n"},
+      {"<ul><li>a<center>b<ol><li>c</ol></center></ul>", Sections, "li l1:a\ntext center l1:b\nol 1 center l1:c\n"},
+      {"<body bgcolor=\"#004000\"><hr>", RuleEdge, "C0C0C0"},
+      {"<hr>", RuleEdge, "C0C0C0", vx::clWindow},
+      {"<hr>", RuleEdge, "FFFFFF", 0xFFFFFE},
+      {"<hr>", RuleEdge, "FFFFFF", vx::clBtnHighlight},
+      {"<table height=50%><tr><td><table height=50%><tr><td>a</table><table height=60><tr><td>b</table></table>",
+       RowSums, "193 20 60"},
+      {"<table width=100 cellspacing=1 cellpadding=0><tr><td>a<td>bb<td>ccc</table>", Columns, "17 33 48"},
+      {"<table width=100 cellspacing=1 cellpadding=0><tr><td>a b<td>cc dd ee</table>", Columns, "27 71"},
+  };
+  vxtest::TempDir dir;
+  vxtest::Shot png{4, 4, std::vector<uint32_t>(16, 0xFF336699u)};
+  ASSERT_TRUE(vxtest::WritePng(dir.File("pic.png"), png));
+  giftest::Frame frame;
+  frame.width = frame.height = 4, frame.pixels.assign(16, 0);
+  const giftest::Bytes gif = giftest::GifWriter(4, 4, {0x336699}).Add(frame).Finish();
+  vxtest::TempDir::WriteFile(dir.File("pic.gif"), std::string(gif.begin(), gif.end()));
+  ThtmlPictureLoader loader;
+  loader.Folder = dir.Str();
+  for (const Case& c : cases) {
+    TSectionList doc;
+    doc.Fonts = &gFixed;
+    doc.ClientHeight = 400;
+    loader.Attach(doc);
+    ThvParser().HtmlParseString(c.html, doc);
+    if (c.background != 1) doc.Background = c.background;
+    doc.DoLogic(0, 400);
+    std::string got = c.fact == Sections ? doc.Dump() : "";
+    if (c.fact == Picture) {
+      const auto& img = *dynamic_cast<const TSection&>(*doc.Sections.at(0)).Images.at(0);
+      got = img.Picture ? std::to_string(img.Picture->Width) : "none";
+    } else if (c.fact == RuleEdge) {
+      const auto& hr = dynamic_cast<const THorzLine&>(*doc.Sections.at(1));
+      std::vector<uint32_t> px(400 * 40, 0);
+      vx::Canvas canvas(px.data(), 400, 40, 400);
+      doc.DrawDocument(canvas, {0, 0, 400, 40}, 0, 0);
+      std::ostringstream hex;
+      hex << std::hex << std::uppercase << (canvas.GetPixel(hr.DrawX + hr.DrawWidth - 1, hr.Y + hr.SectionHeight / 2) & 0xFFFFFF);
+      got = hex.str();
+    }
+    // Tables in document order, each followed by the tables in its cells.
+    std::function<void(const TCell&)> walk = [&](const TCell& cell) {
+      for (const auto& sec : cell.Sections)
+        if (const auto* t = dynamic_cast<const ThtmlTable*>(sec.get())) {
+          const std::vector<int>& v = c.fact == RowSums ? std::vector<int>{std::accumulate(t->RowHeights.begin(), t->RowHeights.end(), 0)} : t->ColumnWidths;
+          for (int n : v) got += (got.empty() ? "" : " ") + std::to_string(n);
+          t->ForEachCell([&](TCellObj& o) { walk(o.Cell); });
+        }
+    };
+    if (c.fact == RowSums || c.fact == Columns) walk(doc);
+    EXPECT_EQ(got, c.expected) << c.html << " on " << std::hex << c.background;
+  }
 }
 
 // A page in the real fonts, painted as the help screen paints it.
