@@ -6,7 +6,7 @@
 #
 # A benchmark that fails, crashes or outlives BENCH_TIMEOUT seconds (300) is reported and the
 # others still run; the script then exits non-zero. Each runs with a temporary folder of its
-# own, removed afterwards, so that none leaves files behind (the size it reached is printed).
+# own, removed afterwards, so that none leaves files behind (what it left there is printed).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
@@ -25,7 +25,7 @@ for b in build/release/bench/bench_*; do
   rc=$?
   left=$(du -sh "$tmp" 2>/dev/null | cut -f1)
   rm -rf "$tmp"
-  echo "== $name: $((SECONDS - start)) s, exit $rc, temporary files reached ${left:-?}, load $(cut -d' ' -f1 /proc/loadavg)"
+  echo "== $name: $((SECONDS - start)) s, exit $rc, left ${left:-?} in its temporary folder, load $(cut -d' ' -f1 /proc/loadavg)"
   if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
     failed+=("$name (stopped after ${limit} s)")
   elif [ "$rc" -ne 0 ]; then
