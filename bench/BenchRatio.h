@@ -74,6 +74,9 @@ public:
   std::map<std::string, double> times;
   // The "items_per_second" counter of a row's last run, where the row sets items processed.
   std::map<std::string, double> perSecond;
+  // The most runs of a row (a benchmark whose every run costs much, such as writes to the
+  // disk, may lower it).
+  size_t maxRuns = kMaxRuns;
 
   // What is known of one row.
   struct Row {
@@ -92,7 +95,7 @@ public:
   void RunSteady() {
     order_.clear();
     benchmark::RunSpecifiedBenchmarks(this);
-    for (size_t round = 1; round < kMaxRuns; ++round) {
+    for (size_t round = 1; round < maxRuns; ++round) {
       std::string spec;
       for (const std::string& name : order_) {
         const Row& r = rows[name];

@@ -159,7 +159,8 @@ struct Figures {
   int64_t LobbyKb = 0;
   int64_t MachineKb = 0;
   // The screen tour after the measured machine: resident memory and the longest gap between
-  // two frames at each stop, twice round.
+  // two frames at each stop, once round (VX_TOUR_ROUNDS=2: twice, to see what a second visit
+  // holds).
   struct Stop {
     std::string Where;
     int64_t Kb = 0;
@@ -419,7 +420,7 @@ private:
     lastStop_ = vxbench::ShownNow();
   }
   // Out of the machine, the help, the options, the statistics, every machine of the lobby
-  // in and out, twice round.
+  // in and out; once round, which keeps the whole run near a minute, or VX_TOUR_ROUNDS times.
   void PlanScreenTour() {
     lastStop_ = vxbench::ShownNow();
     vxbench::OnShown() = [this] { WatchPeak(); };
@@ -435,7 +436,9 @@ private:
       s.Add("menu", [this, item] { return (Nav()->*item)->Visible(); }, [this, item] { Click(Nav()->*item); });
     };
     leaveGame("poker machine " + std::to_string(kMachine));
-    for (int round = 1; round <= 2; ++round) {
+    const char* rounds = std::getenv("VX_TOUR_ROUNDS");
+    const int roundCount = rounds != nullptr ? std::clamp(std::atoi(rounds), 1, 10) : 1;
+    for (int round = 1; round <= roundCount; ++round) {
       s.Add("lobby", [this] { return AtLobby(); }, [this] { Record("lobby"); Click(Room()->Scene()->BtnHelp); });
       s.Add("help", [this] { return Dialog<TfrmHelp>() != nullptr && !Fading(); },
             [this] { Record("help"); Click(Dialog<TfrmHelp>()->BtnClose); });

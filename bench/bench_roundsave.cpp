@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,21 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Rounds per run of the rows that leave the writer's wait out of their time, and of the rows
+// that write every file whole: a fixed count keeps what a run writes to a few megabytes.
+constexpr int kPausedRounds = 100;
+constexpr int kWholeSaves = 10;
+// Flush times on a shared disk seldom settle under 10%, and each run writes: a row stops at
+// this many runs.
+constexpr size_t kMaxRuns = 8;
+
+// The rows' names as the reporter knows them.
+const std::string kBefore = "BM_MainThreadBefore/iterations:10/real_time";
+const std::string kAfter = "BM_MainThreadAfter/iterations:100/real_time";
+const std::string kWriter = "BM_WriterAfter/real_time";
+const std::string kCommits = "BM_RoundWithCommits/iterations:100/real_time";
+const std::string kOneFile = "BM_OneDurableFile/iterations:10/real_time";
 
 struct Fixture {
   std::string dir;
@@ -93,10 +109,12 @@ void BM_MainThreadBefore(benchmark::State& s) {
   for (auto _ : s)
     if (!SaveWholeFiles(f)) s.SkipWithError("not saved");
 }
-BENCHMARK(BM_MainThreadBefore)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_MainThreadBefore)->Unit(benchmark::kMillisecond)->Iterations(kWholeSaves)->UseRealTime();
 
 // Rounds are seconds apart: each round finds the writer idle, so the wait between them is
-// left out of the time.
+// left out of the time. The count of rounds is fixed: timed to a minimum, the few
+// microseconds kept of each round would take thousands of rounds, each waiting for its
+// flush, and minutes of writing.
 void BM_MainThreadAfter(benchmark::State& s) {
   Fixture& f = TheFixture();
   for (auto _ : s) {
@@ -106,7 +124,7 @@ void BM_MainThreadAfter(benchmark::State& s) {
     s.ResumeTiming();
   }
 }
-BENCHMARK(BM_MainThreadAfter)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_MainThreadAfter)->Unit(benchmark::kMillisecond)->Iterations(kPausedRounds)->UseRealTime();
 
 // The writer's own time for one round (queued, written, flushed), off the main thread.
 void BM_WriterAfter(benchmark::State& s) {
@@ -116,11 +134,13 @@ void BM_WriterAfter(benchmark::State& s) {
     vx::WaitForRoundSaves();
   }
 }
-BENCHMARK(BM_WriterAfter)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_WriterAfter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole round at the machine as the main thread feels it since bets and outcomes are
 // committed: the bet and the winning draw each wait for their record on disk; the collect
-// and the round's end change no money and write nothing new.
+// and the round's end change no money and write nothing new. Waiting is the cost, so the
+// wall clock times it (the thread's CPU time barely moves while it waits), over a fixed
+// count of rounds as above.
 void RoundWithCommits(Fixture& f) {
   f.data.Money.TakeBet(10);
   vx::CommitRound(f.players, f.Player(), f.casino, f.data, "VXG_GAME_0");
@@ -142,7 +162,7 @@ void BM_RoundWithCommits(benchmark::State& s) {
     s.ResumeTiming();
   }
 }
-BENCHMARK(BM_RoundWithCommits)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RoundWithCommits)->Unit(benchmark::kMillisecond)->Iterations(kPausedRounds)->UseRealTime();
 
 void BM_OneDurableFile(benchmark::State& s) {
   Fixture& f = TheFixture();
@@ -151,7 +171,7 @@ void BM_OneDurableFile(benchmark::State& s) {
   const std::string text(bytes, 'x');
   for (auto _ : s) vx::WriteFileAtomic(f.dir + "/one.bin", text);
 }
-BENCHMARK(BM_OneDurableFile)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_OneDurableFile)->Unit(benchmark::kMillisecond)->Iterations(kWholeSaves)->UseRealTime();
 
 // Flushes and renames of one call.
 int Steps(const std::function<void()>& save) {
@@ -161,11 +181,22 @@ int Steps(const std::function<void()>& save) {
   return vx::FileStepsForTests();
 }
 
+// Bytes this process has handed to write() so far (-1 where the system does not say).
+double WrittenBytes() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  double value = 0;
+  while (io >> key >> value)
+    if (key == "wchar:") return value;
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   vxbench::RatioReporter reporter(vxbench::kMilliseconds);
+  reporter.maxRuns = kMaxRuns;
   reporter.RunSteady();
   Fixture& f = TheFixture();
   size_t before = f.players.FileText().size();
@@ -175,24 +206,25 @@ int main(int argc, char** argv) {
   const int stepsAfter = Steps([&] { SaveRecord(f); });
   const int stepsCommits = Steps([&] { RoundWithCommits(f); });
 
-  const std::string ref = "BM_OneDurableFile/min_time:1.000/real_time";
-  const double msBefore = reporter.Time("BM_MainThreadBefore/min_time:1.000/real_time");
-  const double msAfter = reporter.Time("BM_MainThreadAfter/min_time:1.000/real_time");
+  const std::string& ref = kOneFile;
+  const double msBefore = reporter.Time(kBefore);
+  const double msAfter = reporter.Time(kAfter);
   std::printf("\nsave after a round:\n");
-  reporter.Ratio("main thread before vs one durable file", "BM_MainThreadBefore/min_time:1.000/real_time", ref);
-  reporter.Ratio("main thread after vs one durable file", "BM_MainThreadAfter/min_time:1.000/real_time", ref);
-  reporter.Ratio("writer thread after vs one durable file", "BM_WriterAfter/min_time:1.000/real_time", ref);
+  reporter.Ratio("main thread before vs one durable file", kBefore, ref);
+  reporter.Ratio("main thread after vs one durable file", kAfter, ref);
+  reporter.Ratio("writer thread after vs one durable file", kWriter, ref);
   if (msBefore > 0 && msAfter > 0) {
     std::printf("  %-48s %.3f ms before, %.3f ms after (%.0fx less), %.1f%% of a 16.7 ms frame (%s)\n",
                 "main thread blocked per round", msBefore, msAfter, msBefore / msAfter, msAfter / 16.7 * 100,
-                reporter.Note({"BM_MainThreadBefore/min_time:1.000/real_time", "BM_MainThreadAfter/min_time:1.000/real_time"}).c_str());
+                reporter.Note({kBefore, kAfter}).c_str());
   }
   std::printf("  %-48s %zu before, %zu after\n", "bytes written per round", before, after);
   std::printf("  %-48s %d before, %d after\n", "flushes and renames per round", stepsBefore, stepsAfter);
-  const double msCommits = reporter.Time("BM_RoundWithCommits/min_time:1.000");
+  const double msCommits = reporter.Time(kCommits);
   if (msAfter > 0 && msCommits > 0)
     std::printf("  %-48s %.3f ms (round's end only) -> %.3f ms (bet and win committed), %.1f%% of a 16.7 ms frame\n",
                 "main thread per winning round", msAfter, msCommits, msCommits / 16.7 * 100);
   std::printf("  %-48s %d\n", "flushes and renames of a winning round", stepsCommits);
+  std::printf("  %-48s %.1f MB\n", "written by this run", WrittenBytes() / 1e6);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "core/Log.h"
 #include "framework/VXFrame.h"
 #include "framework/VXStore.h"
 #include "framework/VXWidgets.h"
@@ -98,6 +99,10 @@ struct Shell {
     o.RealWindow = false;
     o.DeveloperMode = false;
     o.DebugLogFile = dir.File("debug.log");
+    // The folder holds the dialog theme alone, no data archives: without this the start
+    // stops at the missing archives, before any device is made.
+    o.DataArchivesRequired = false;
+    o.SystemMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
     o.MakeDevice = [this](TGfxForm*) {
       auto d = std::make_unique<vxtest::RecordingDevice>();
       device = d.get();
@@ -105,12 +110,22 @@ struct Shell {
     };
     o.MakeAudio = [] { return vx::audio::CreateSilentAudioBackend(); };
     form = std::make_unique<TfrmMain>(std::move(o));
-    form->FormCreate();
+    if (!form->FormCreate() || device == nullptr || form->MainScene() == nullptr) return;
     box = new TframeMessage(form->MainScene(), 0, mbYes | mbNo, mkConfirmation, "Leave the game?");
     for (TVXControl* c : {static_cast<TVXControl*>(box->Background), static_cast<TVXControl*>(box->WindowFrame),
                           static_cast<TVXControl*>(box->TaskBar), static_cast<TVXControl*>(box->WindowLogo)})
       c->SetVisible(true);
     for (int i = 0; i < 60; ++i) form->RenderNow();  // past the fades
+  }
+  // False, with the reason on the benchmark's row, when the main window did not start.
+  bool Started(benchmark::State& state) const {
+    if (box != nullptr) return true;
+    static std::string why;
+    why = "the main window did not start";
+    for (const std::string& line : vx::LogLines())
+      if (line.find("ERROR") != std::string::npos) why += ": " + line;
+    state.SkipWithError(why.c_str());
+    return false;
   }
   ~Shell() {
     form->Close();
@@ -120,6 +135,7 @@ struct Shell {
 
 void BM_RenderFrame(benchmark::State& state) {
   Shell s;
+  if (!s.Started(state)) return;
   for (auto _ : state) {
     s.device->ClearCalls();
     s.form->RenderNow();
@@ -131,6 +147,7 @@ void BM_RenderFrame(benchmark::State& state) {
 // Reference: the same scene drawn by walking the tree directly.
 void BM_BareTreeFrame(benchmark::State& state) {
   Shell s;
+  if (!s.Started(state)) return;
   for (auto _ : state) {
     s.device->ClearCalls();
     s.device->Clear(0);

@@ -14,7 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench/BenchRatio.h"
 #include "framework/VXApplication.h"
@@ -189,9 +192,18 @@ void BM_LobbyFrameSoftware(benchmark::State& s) {
     return;
   }
   const std::string folder = program.string() + "/";
+  // The settings' temporary folder is the run's own and goes with it.
+  const fs::path temp = fs::temp_directory_path() / ("vx_bench_soft_" + std::to_string(::getpid()));
+  struct Remove {
+    fs::path path;
+    ~Remove() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } removeTemp{temp};
   // The lobby finds the settings, resources, window and host in its context.
   TVXContext context;
-  context.Setting = std::make_unique<TVXSetting>(folder, (fs::temp_directory_path() / "vx_bench_soft").string());
+  context.Setting = std::make_unique<TVXSetting>(folder, temp.string());
   TVXSetting& settings = *context.Setting;
   settings.SetCasino("VideoPokerCasino");
   context.Resources =

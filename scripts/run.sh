@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# The program alone: building it lays out its generated data too; the tests, benchmarks and
+# fuzz replays are left for scripts/test.sh and scripts/bench.sh.
+cmake --build --preset release -j "$(nproc)" --target vxcasino
 cd build/release/program
 exec ./vxcasino

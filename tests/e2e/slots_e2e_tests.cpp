@@ -8,7 +8,10 @@
 // bank in players.xml that is exactly 1000 minus every credit taken plus every credit cashed.
 //
 // VX_SLOTS_MACHINES="31,33" plays only those machines (ctest runs each machine on its own);
-// VX_QUICK spins 6 times on each machine instead of 24.
+// VX_QUICK spins 6 times on each machine instead of 24, and lowers the bet after the first
+// spin instead of the third: a win counts into the credit one frame a step, and on the most
+// generous machine three spins at the full bet could leave thousands of credits to count
+// (minutes of frames under the sanitizers).
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -38,8 +41,8 @@ struct Machine : vxe2e::Visit {
 
 class SlotsTour : public vxe2e::MachineTour<TSlots, Machine> {
 public:
-  SlotsTour(TfrmMain& form, const std::vector<int32_t>& ids, int spinsEach)
-      : MachineTour(form, ids, "SPINNER", "REELS7"), spinsEach_(spinsEach) {}
+  SlotsTour(TfrmMain& form, const std::vector<int32_t>& ids, int spinsEach, int bet1After)
+      : MachineTour(form, ids, "SPINNER", "REELS7"), spinsEach_(spinsEach), bet1After_(bet1After) {}
 
 private:
   std::string Where() const override {
@@ -57,6 +60,7 @@ private:
   void Play(TSlots& g) override;
 
   int spinsEach_;
+  int bet1After_;  // spins at the opening bet before BET1
   // The books at the last spin's click: credit, what was staked and paid so far.
   int64_t credit0_ = 0, bets0_ = 0, paid0_ = 0, spins0_ = 0;
   bool awaiting_ = false, stopPressed_ = false, gambled_ = false;
@@ -110,7 +114,7 @@ void SlotsTour::Play(TSlots& g) {
     Leave(g.Data->Money.Credit());
     return;
   }
-  if (m.Spins == 3 && g.Data->GetBet() > 1) {
+  if (m.Spins == bet1After_ && g.Data->GetBet() > 1) {
     // BET1 after a spin starts the sides again: one coin on side 1.
     Act(s.BtnBet1, 10);
     return;
@@ -127,12 +131,13 @@ void SlotsTour::Play(TSlots& g) {
 
 TEST(SlotsEndToEnd, EveryLayoutFromTheLobbyKeepsEveryCoinAccounted) {
   ASSERT_TRUE(fs::exists(fs::path(VX_PROGRAM_DIR) / "Data" / "fonts.vxr")) << "the game data is not generated";
-  const int spinsEach = std::getenv("VX_QUICK") != nullptr ? 6 : 24;
+  const bool quick = std::getenv("VX_QUICK") != nullptr;
+  const int spinsEach = quick ? 6 : 24;
   // The generous machines first, so the bank can open the others.
   const std::vector<int32_t> ids = vxe2e::MachinesToPlay("VX_SLOTS_MACHINES", {31, 33, 32, 34});
 
   vxe2e::TourRun run;
-  const auto tour = run.Run<SlotsTour>(ids, spinsEach);
+  const auto tour = run.Run<SlotsTour>(ids, spinsEach, quick ? 1 : 3);
   ASSERT_TRUE(tour);
   std::printf("%-4s %5s %5s %5s %7s %8s\n", "id", "spins", "stops", "wins", "gambles", "cashed");
   for (const Machine& m : tour->Machines())
