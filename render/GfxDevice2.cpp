@@ -36,8 +36,7 @@ int32_t TGfxDevice2::OpenPresentation() {
 
 void TGfxDevice2::ClosePresentation() { presenter_.Close(); }
 
-void TGfxDevice2::CopyFrame(void* dest, int32_t pitch, TColorFormat format) {
-  Flush();
+void TGfxDevice2::CopyFrame(void* dest, int32_t pitch, TColorFormat format) const {
   const auto* src = reinterpret_cast<const uint32_t*>(surface_.Bits);
   auto* out = static_cast<uint8_t*>(dest);
   const TLineConverter convert = format == COLOR_A8R8G8B8 ? nullptr : GetLineConverter(format);

@@ -16,8 +16,8 @@ public:
   TColorFormat SurfaceFormat() const { return surfaceFormat_; }
 
   // Writes the frame into `dest` rows of `pitch` bytes in the surface format (what Present
-  // does with the texture's memory), the drawing held back done first.
-  void CopyFrame(void* dest, int32_t pitch, TColorFormat format);
+  // does with the texture's memory).
+  void CopyFrame(void* dest, int32_t pitch, TColorFormat format) const;
 
   // A surface that is ready is kept: asking again gives -1 (the GDI device makes it anew).
   int32_t InitDevice() override;

@@ -6,31 +6,12 @@
 #include "platform/Window.h"
 #include "render/GfxImg2.h"
 
-namespace {
-constexpr size_t kMaxHeld = 1 << 16;
-constexpr int32_t kCell = 8;
-// Rectangles smaller than this many pixels are not worth asking whether they hide anything.
-constexpr int64_t kWorthHiding = 32 * 32;
-}  // namespace
-
-namespace {
-
-// Every software device alive (drawing and texture changes happen on one thread).
-std::vector<TGfxDeviceSoft*>& LiveDevices() {
-  static std::vector<TGfxDeviceSoft*> devices;
-  return devices;
-}
-
-}  // namespace
-
 TGfxDeviceSoft::TGfxDeviceSoft(TGfxForm* ownerForm) : TGfxDevice(ownerForm) {
   clip_ = TGfxRect{0, 0, 0, 0};
   preferredFormats_ = {COLOR_A8R8G8B8, COLOR_A8R8G8B8, COLOR_A8R8G8B8};
-  LiveDevices().push_back(this);
 }
 
 TGfxDeviceSoft::~TGfxDeviceSoft() {
-  std::erase(LiveDevices(), this);
   // Derived presenters are gone by now: only the memory and the window state are left.
   OnDoneDevice = nullptr;
   OnFinalize = nullptr;
@@ -91,7 +72,6 @@ int32_t TGfxDeviceSoft::InitDevice() {
 
 int32_t TGfxDeviceSoft::DoneDevice() {
   if (surfaceCreated_ && OnDoneDevice) OnDoneDevice(this);
-  held_.clear();
   ClosePresentation();
   if (saved_.Valid) LeaveFullScreen();
   std::vector<uint64_t>().swap(buffer_);
@@ -109,145 +89,28 @@ int32_t TGfxDeviceSoft::EndScene() { return errNone; }
 
 int32_t TGfxDeviceSoft::Present() {
   if (!surfaceCreated_) return errInvalidCall;
-  Flush();
   return PresentFrame();
-}
-
-void TGfxDeviceSoft::Hold(Op& op) {
-  const TGfxRect all{0, 0, width_, height_};
-  if (op.Kind == Op::opClear) op.Bounds = op.Hidden = all;
-  if (op.Hidden.Left <= 0 && op.Hidden.Top <= 0 && op.Hidden.Right >= width_ && op.Hidden.Bottom >= height_) {
-    dropped_ += held_.size();
-    held_.clear();
-  }
-  // A caller that never shows nor reads its frames still gets its drawing done.
-  if (held_.size() >= kMaxHeld) Flush();
-  held_.push_back(op);
-}
-
-void TGfxDeviceSoft::Flush() {
-  if (held_.empty()) return;
-  // From the last operation back: one whose pixels all lie in cells that later operations
-  // replace whatever was there cannot show, and is dropped.
-  const int32_t cols = (width_ + kCell - 1) / kCell, rows = (height_ + kCell - 1) / kCell;
-  hiddenCells_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
-  shows_.assign(held_.size(), 1);
-  bool anyHidden = false;
-  for (size_t i = held_.size(); i-- > 0;) {
-    const Op& op = held_[i];
-    const TGfxRect& b = op.Bounds;
-    if (b.IsEmpty()) {
-      shows_[i] = 0;
-      continue;
-    }
-    if (anyHidden) {
-      bool hidden = true;
-      for (int32_t cy = b.Top / kCell; hidden && cy <= (b.Bottom - 1) / kCell; ++cy)
-        for (int32_t cx = b.Left / kCell; hidden && cx <= (b.Right - 1) / kCell; ++cx)
-          hidden = hiddenCells_[static_cast<size_t>(cy * cols + cx)] != 0;
-      if (hidden) {
-        shows_[i] = 0;
-        ++dropped_;
-        continue;
-      }
-    }
-    const TGfxRect& h = op.Hidden;
-    if (h.IsEmpty()) continue;
-    // Only cells wholly inside (a cell at the frame's edge ends there).
-    const auto first = [](int32_t edge) { return (edge + kCell - 1) / kCell; };
-    const auto last = [](int32_t edge, int32_t side, int32_t count) { return edge >= side ? count : edge / kCell; };
-    for (int32_t cy = first(h.Top); cy < last(h.Bottom, height_, rows); ++cy)
-      for (int32_t cx = first(h.Left); cx < last(h.Right, width_, cols); ++cx) {
-        hiddenCells_[static_cast<size_t>(cy * cols + cx)] = 1;
-        anyHidden = true;
-      }
-  }
-  for (size_t i = 0; i < held_.size(); ++i) {
-    if (shows_[i] == 0) continue;
-    const Op& op = held_[i];
-    switch (op.Kind) {
-      case Op::opClear:
-        SRFillLongword(reinterpret_cast<uint32_t*>(surface_.Bits), width_ * height_, op.Colours[0]);
-        break;
-      case Op::opPixel:
-        SRPutPixel(surface_, op.Clip, op.Points[0].X, op.Points[0].Y, op.Colours[0], op.Flags);
-        break;
-      case Op::opLine:
-      case Op::opLineOpen:
-        (op.Kind == Op::opLine ? SRLine : SRLineOpen)(surface_, op.Clip, op.Points[0].X, op.Points[0].Y, op.Points[1].X,
-                                                     op.Points[1].Y, op.Colours[0], op.Colours[1], op.Flags);
-        break;
-      case Op::opQuad:
-        SRQuad(surface_, op.Texture, op.Clip, op.Points, op.Colours, op.TexRect, op.Flags);
-        break;
-    }
-  }
-  held_.clear();
-}
-
-void TGfxDeviceSoft::TextureChanging(const uint8_t* block) {
-  for (TGfxDeviceSoft* device : LiveDevices()) {
-    device->Flush();
-    std::erase_if(device->opacity_, [block](const Opacity& o) { return o.Block == block; });
-  }
-}
-
-bool TGfxDeviceSoft::TexelsOpaque(const TSRSurface& texture, const TGfxRect& r, uint32_t minAlpha) {
-  for (const Opacity& o : opacity_)
-    if (o.Block == texture.Bits && o.MinAlpha == minAlpha && o.Rect.Left == r.Left && o.Rect.Top == r.Top &&
-        o.Rect.Right == r.Right && o.Rect.Bottom == r.Bottom)
-      return o.Opaque;
-  // Few rectangles ever cover a frame: a small list, started again when it fills.
-  if (opacity_.size() >= 256) opacity_.clear();
-  const bool opaque = SRTexelsAlphaAtLeast(texture, r, minAlpha);
-  opacity_.push_back({texture.Bits, r, minAlpha, opaque});
-  return opaque;
-}
-
-void TGfxDeviceSoft::HoldQuad(Op& op) {
-  op.Bounds = SRQuadBounds(surface_, op.Clip, op.Points);
-  const int64_t area = int64_t{op.Bounds.Right - op.Bounds.Left} * (op.Bounds.Bottom - op.Bounds.Top);
-  if (area >= kWorthHiding) {
-    const auto opaque = [&](const TGfxRect& r, uint32_t minAlpha) { return TexelsOpaque(op.Texture, r, minAlpha); };
-    op.Hidden = SRQuadHiddenRect(surface_, op.Texture, op.Clip, op.Points, op.Colours, op.TexRect, op.Flags, opaque);
-  }
-  Hold(op);
 }
 
 int32_t TGfxDeviceSoft::Clear(uint32_t colour) {
   if (!surfaceCreated_) return errInvalidCall;
-  Op op;
-  op.Kind = Op::opClear;
-  op.Colours[0] = SRSwapRedBlue(colour);
-  Hold(op);
+  SRFillLongword(reinterpret_cast<uint32_t*>(surface_.Bits), width_ * height_, SRSwapRedBlue(colour));
   return errNone;
 }
 
 int32_t TGfxDeviceSoft::PutPixel(int32_t x, int32_t y, uint32_t colour, int32_t effect) {
   if (!surfaceCreated_) return errInvalidCall;
-  Op op;
-  op.Kind = Op::opPixel;
-  op.Points[0] = Placed(TGfxPoint{x, y});
-  op.Colours[0] = SRSwapRedBlue(colour);
-  op.Flags = EffectToSoftwareFlags(effect);
-  op.Clip = clip_;
-  op.Bounds = SRQuadBounds(surface_, clip_, {op.Points[0], op.Points[0], op.Points[0], op.Points[0]});
-  Hold(op);
+  const TGfxPoint at = Placed(TGfxPoint{x, y});
+  SRPutPixel(surface_, clip_, at.X, at.Y, SRSwapRedBlue(colour), EffectToSoftwareFlags(effect));
   return errNone;
 }
 
 int32_t TGfxDeviceSoft::Line(TGfxPoint p1, TGfxPoint p2, uint32_t colour1, uint32_t colour2, int32_t effect) {
   if (!surfaceCreated_) return errInvalidCall;
-  Op op;
-  op.Kind = Op::opLine;
-  op.Points[0] = Placed(p1);
-  op.Points[1] = Placed(p2);
-  op.Colours[0] = SRSwapRedBlue(colour1);
-  op.Colours[1] = SRSwapRedBlue(colour2);
-  op.Flags = EffectToSoftwareFlags(effect);
-  op.Clip = clip_;
-  op.Bounds = SRQuadBounds(surface_, clip_, {op.Points[0], op.Points[1], op.Points[1], op.Points[1]});
-  Hold(op);
+  p1 = Placed(p1);
+  p2 = Placed(p2);
+  SRLine(surface_, clip_, p1.X, p1.Y, p2.X, p2.Y, SRSwapRedBlue(colour1), SRSwapRedBlue(colour2),
+         EffectToSoftwareFlags(effect));
   return errNone;
 }
 
@@ -255,31 +118,21 @@ int32_t TGfxDeviceSoft::WireQuad(const TPoint4& points, const TColor4& colours, 
   if (!surfaceCreated_) return errInvalidCall;
   TPoint4 p = Placed(points);
   SRPrepareRect(p);  // the right and bottom edges come in by one
-  Op op;
-  op.Kind = Op::opLineOpen;
-  op.Flags = EffectToSoftwareFlags(effect);
-  op.Clip = clip_;
+  const uint32_t flags = EffectToSoftwareFlags(effect);
   for (size_t i = 0; i < 4; ++i) {
     const size_t j = (i + 1) % 4;
-    op.Points[0] = p[i];
-    op.Points[1] = p[j];
-    op.Colours[0] = SRSwapRedBlue(colours[i]);
-    op.Colours[1] = SRSwapRedBlue(colours[j]);
-    op.Bounds = SRQuadBounds(surface_, clip_, {p[i], p[j], p[j], p[j]});
-    Hold(op);
+    SRLineOpen(surface_, clip_, p[i].X, p[i].Y, p[j].X, p[j].Y, SRSwapRedBlue(colours[i]), SRSwapRedBlue(colours[j]),
+               flags);
   }
   return errNone;
 }
 
 int32_t TGfxDeviceSoft::FillQuad(const TPoint4& points, const TColor4& colours, int32_t effect) {
   if (!surfaceCreated_) return errInvalidCall;
-  Op op;
-  op.Kind = Op::opQuad;
-  for (size_t i = 0; i < 4; ++i) op.Colours[i] = SRSwapRedBlue(colours[i]);
-  op.Points = Placed(points);
-  op.Flags = EffectToSoftwareFlags(effect) | srfFill | srfDiffuse;
-  op.Clip = clip_;
-  HoldQuad(op);
+  TColor4 c;
+  for (size_t i = 0; i < 4; ++i) c[i] = SRSwapRedBlue(colours[i]);
+  SRQuad(surface_, TSRSurface{}, clip_, Placed(points), c, TGfxRect{0, 0, 0, 0},
+         EffectToSoftwareFlags(effect) | srfFill | srfDiffuse);
   return errNone;
 }
 
@@ -292,22 +145,16 @@ int32_t TGfxDeviceSoft::TextureMap(TGfxImage* image, const TPoint4& points, cons
   TGfxRect rect;
   const int32_t code = img->GetPatternTexture(pattern, texture, rect);
   if (code != errNone) return code;
-  Op op;
-  op.Kind = Op::opQuad;
-  for (size_t i = 0; i < 4; ++i) op.Colours[i] = SRSwapRedBlue(colours[i]);
-  op.Points = Placed(points);
-  op.Flags = EffectToSoftwareFlags(effect);
-  op.Clip = clip_;
-  op.Texture = TSRSurface{texture.Bits, texture.Pitch, texture.Width, texture.Height};
-  op.TexRect = rect;
-  HoldQuad(op);
+  TColor4 c;
+  for (size_t i = 0; i < 4; ++i) c[i] = SRSwapRedBlue(colours[i]);
+  SRQuad(surface_, TSRSurface{texture.Bits, texture.Pitch, texture.Width, texture.Height}, clip_, Placed(points), c, rect,
+         EffectToSoftwareFlags(effect));
   return errNone;
 }
 
 int32_t TGfxDeviceSoft::ReadFrame(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
   width = height = 0;
   if (!surfaceCreated_) return errInvalidCall;
-  Flush();
   const auto* first = reinterpret_cast<const uint32_t*>(surface_.Bits);
   pixels.assign(first, first + static_cast<size_t>(width_) * static_cast<size_t>(height_));
   width = width_;

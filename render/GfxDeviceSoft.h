@@ -4,11 +4,6 @@
 // frame reaches the window differs. Without a window (tests, tools) the frame stays in
 // memory, readable through ReadFrame. Images are TGfxImage2; full screen saves the window's
 // position, size and border and puts them back when the surface goes.
-//
-// Drawing is held back until the frame is shown or read: an operation that provably replaces
-// every pixel (a clear, an opaque rectangle over the whole frame) drops what was held before
-// it, so a full-window dialog or background costs nothing of what lies under it. A texture
-// that is about to change or go first has the held drawing done (TGfxImage2 tells).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,19 +46,8 @@ public:
                      const TGfxPattern& pattern) override;
   int32_t ReadFrame(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) override;
 
-  // The frame buffer as the rasteriser sees it (Bits null when there is none), with every
-  // drawing done.
-  const TSRSurface& Surface() {
-    Flush();
-    return surface_;
-  }
-  // Does the drawing held back.
-  void Flush();
-  // Called before texels of `block` change or the block is freed: every software device does
-  // the drawing it holds and forgets what it knew of the block.
-  static void TextureChanging(const uint8_t* block);
-  // Operations held since the frame began that were dropped unseen (for tests).
-  uint64_t DroppedOps() const { return dropped_; }
+  // The frame buffer as the rasteriser sees it (Bits null when there is none).
+  const TSRSurface& Surface() const { return surface_; }
   // Whether the window's position, size and border wait to be put back.
   bool WindowStateSaved() const { return saved_.Valid; }
 
@@ -87,38 +71,6 @@ protected:
   TSRSurface surface_;
 
 private:
-  struct Op {
-    enum Kind : uint8_t { opClear, opPixel, opLine, opLineOpen, opQuad } Kind = opClear;
-    uint32_t Flags = 0;
-    TGfxRect Clip{};
-    TPoint4 Points{};
-    TColor4 Colours{};
-    TSRSurface Texture{};
-    TGfxRect TexRect{};
-    TGfxRect Bounds{};  // what it may change
-    TGfxRect Hidden{};  // what it replaces whatever was there
-  };
-  // Holds an operation; one that replaces the whole frame drops what was held.
-  void Hold(Op& op);
-  // Works out what a quadrilateral may change and what it hides, then holds it.
-  void HoldQuad(Op& op);
-  bool TexelsOpaque(const TSRSurface& texture, const TGfxRect& inclusive, uint32_t minAlpha);
-
-  std::vector<Op> held_;
-  uint64_t dropped_ = 0;
-  // Flush's working memory: a flag for each cell of 8 x 8 pixels hidden by later operations,
-  // and whether each held operation shows.
-  std::vector<uint8_t> hiddenCells_;
-  std::vector<uint8_t> shows_;
-  // Answers of TexelsOpaque, kept until the texture changes.
-  struct Opacity {
-    const uint8_t* Block;
-    TGfxRect Rect;
-    uint32_t MinAlpha;
-    bool Opaque;
-  };
-  std::vector<Opacity> opacity_;
-
   struct SavedWindow {
     bool Valid = false;
     int X = 0, Y = 0, Width = 0, Height = 0;

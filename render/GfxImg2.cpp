@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/GfxDeviceSoft.h"
-
 TGfxImage2::~TGfxImage2() { ReleaseTextures(); }
 
 int32_t TGfxImage2::CreateTextures() {
@@ -18,7 +16,6 @@ int32_t TGfxImage2::CreateTextures() {
 }
 
 void TGfxImage2::ReleaseTextures() {
-  for (const auto& b : blocks_) TGfxDeviceSoft::TextureChanging(b.data());
   blocks_.clear();
   blocks_.shrink_to_fit();
   texturesReady_ = false;
@@ -48,7 +45,6 @@ uint32_t TGfxImage2::GetPixel(int32_t x, int32_t y, int32_t texture) {
 void TGfxImage2::SetPixel(int32_t x, int32_t y, uint32_t colour, int32_t texture) {
   if (!loaded_) return;
   uint8_t* p = Texel(x, y, texture);
-  if (p) TGfxDeviceSoft::TextureChanging(blocks_[static_cast<size_t>(texture)].data());
   if (p) WritePixel(SwapRedBlue(colour), p, format_);
 }
 
@@ -59,7 +55,6 @@ void TGfxImage2::WriteScanline(const void* source, int32_t byteCount, int32_t& c
     code = errInvalidCall;
     return;
   }
-  TGfxDeviceSoft::TextureChanging(blocks_[static_cast<size_t>(texture)].data());
   const int32_t bpp = BytesPerPixel();
   if (bpp == 4 || bpp == 0) {
     if (byteCount > 0) std::memcpy(row, source, static_cast<size_t>(byteCount));

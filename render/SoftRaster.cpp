@@ -117,23 +117,15 @@ void DrawSpans(const TSRSurface& surface, const TSRSurface& texture, int32_t fir
   }
 }
 
-// Where the rectangle path draws: rows top + i for i in [I0, I1), each from texture row
-// TexTop + i * DV; columns [X, X + Width) from texel U >> 16 stepping DU.
-struct RectPlan {
-  int32_t X = 0, Width = 0, Top = 0, Height = 0, I0 = 0, I1 = 0;
-  int32_t Fl = 0, Fr = 0;
-  double TexTop = 0, DV = 0;
-  uint32_t U = 0, DU = 0;
-};
-
-// False when nothing is drawn. `p` is already pulled in by SRPrepareRect.
-bool PlanRect(const TGfxRect& clip, const TPoint4& p, TGfxRect tex, RectPlan& plan) {
+void TexturedRect(const TSRSurface& surface, const TSRSurface& texture, const TGfxRect& clip, const TPoint4& p,
+                  const TColor4& c, TGfxRect tex, uint32_t flags) {
+  const TSRSpanRoutine routine = SelectRectSpan(flags);
   const int32_t top = std::min(p[0].Y, p[3].Y);
   const int32_t height = std::abs(p[0].Y - p[3].Y) + 1;
   if (p[0].Y > p[3].Y) std::swap(tex.Top, tex.Bottom);
   int32_t width = std::abs(p[1].X - p[0].X) + 1;
   int32_t x = std::min(p[0].X, p[1].X);
-  if (width < 2 || height < 2) return false;
+  if (width < 2 || height < 2) return;
   if (p[0].X > p[1].X) std::swap(tex.Left, tex.Right);
   double u = tex.Left;
   const double du = static_cast<double>(tex.Right - tex.Left) / (width - 1);
@@ -150,47 +142,31 @@ bool PlanRect(const TGfxRect& clip, const TPoint4& p, TGfxRect tex, RectPlan& pl
     fr = static_cast<int32_t>(int64_t{excess} * 255 / (width - 1));
     width = clip.Right - x;
   }
-  if (width <= 0) return false;
-  plan.X = x;
-  plan.Width = width;
-  plan.Top = top;
-  plan.Height = height;
-  plan.Fl = std::clamp(fl, 0, 255);
-  plan.Fr = std::clamp(fr, 0, 255);
-  plan.TexTop = tex.Top;
-  plan.DV = static_cast<double>(tex.Bottom - tex.Top) / (height - 1);
-  plan.U = static_cast<uint32_t>(static_cast<int64_t>(u * 65536.0));
-  plan.DU = static_cast<uint32_t>(static_cast<int64_t>(du * 65536.0));
-  // Only the rows inside the clip; each row's texture row is worked out from its own index.
-  plan.I0 = std::max(0, clip.Top - top);
-  plan.I1 = static_cast<int32_t>(std::min<int64_t>(height, int64_t{clip.Bottom} - top));
-  return true;
-}
-
-int32_t PlanRow(const RectPlan& plan, int32_t i) { return static_cast<int32_t>(plan.TexTop + i * plan.DV); }
-
-void TexturedRect(const TSRSurface& surface, const TSRSurface& texture, const TGfxRect& clip, const TPoint4& p,
-                  const TColor4& c, TGfxRect tex, uint32_t flags) {
-  const TSRSpanRoutine routine = SelectRectSpan(flags);
-  RectPlan plan;
-  if (!PlanRect(clip, p, tex, plan)) return;
+  if (width <= 0) return;
+  fl = std::clamp(fl, 0, 255);
+  fr = std::clamp(fr, 0, 255);
+  const double dv = static_cast<double>(tex.Bottom - tex.Top) / (height - 1);
   TSRSpan sp;
-  sp.Count = plan.Width;
-  sp.U = plan.U;
-  sp.DU = plan.DU;
+  sp.Count = width;
+  sp.U = static_cast<uint32_t>(static_cast<int64_t>(u * 65536.0));
+  sp.DU = static_cast<uint32_t>(static_cast<int64_t>(du * 65536.0));
   const bool diffuse = (flags & srfDiffuse) != 0;
-  for (int32_t i = plan.I0; i < plan.I1; ++i) {
+  // Only the rows inside the clip; each row's texture row is worked out from its own index.
+  const int32_t i0 = std::max(0, clip.Top - top);
+  const int32_t i1 = static_cast<int32_t>(std::min<int64_t>(height, int64_t{clip.Bottom} - top));
+  for (int32_t i = i0; i < i1; ++i) {
     if (diffuse) {
-      const uint32_t t = static_cast<uint32_t>(int64_t{i} * 255 / (plan.Height - 1));
+      const uint32_t t = static_cast<uint32_t>(int64_t{i} * 255 / (height - 1));
       const uint32_t a = SRBlendColors(c[3], c[0], t);
       const uint32_t b = SRBlendColors(c[2], c[1], t);
-      sp.LeftColor = SRBlendColors(b, a, static_cast<uint32_t>(plan.Fl));
-      sp.RightColor = SRBlendColors(sp.LeftColor, b, static_cast<uint32_t>(plan.Fr));
+      sp.LeftColor = SRBlendColors(b, a, static_cast<uint32_t>(fl));
+      sp.RightColor = SRBlendColors(sp.LeftColor, b, static_cast<uint32_t>(fr));
     } else {
       sp.LeftColor = sp.RightColor = 0;
     }
-    sp.Src = texture.Bits + static_cast<std::ptrdiff_t>(PlanRow(plan, i)) * texture.Pitch;
-    sp.Dest = PixelAt(surface, plan.X, plan.Top + i);
+    const int32_t v = static_cast<int32_t>(tex.Top + i * dv);
+    sp.Src = texture.Bits + static_cast<std::ptrdiff_t>(v) * texture.Pitch;
+    sp.Dest = PixelAt(surface, x, top + i);
     routine(sp);
   }
 }
@@ -324,103 +300,22 @@ void SRPrepareRect(TPoint4& p) {
   }
 }
 
-namespace {
-
-// The texture rectangle made inclusive (the larger of each pair comes in by one) and kept
-// inside the texture; false when there is no texture to read.
-bool InclusiveTexRect(const TSRSurface& texture, TGfxRect& tex, uint32_t flags) {
-  if (tex.Right <= tex.Left) --tex.Left; else --tex.Right;
-  if (tex.Bottom <= tex.Top) --tex.Top; else --tex.Bottom;
-  if ((flags & srfFill) != 0) return true;
-  // Never a texel outside the texture, whatever rectangle the caller passed.
-  if (texture.Bits == nullptr || texture.Width < 1 || texture.Height < 1) return false;
-  tex.Left = std::clamp(tex.Left, 0, texture.Width - 1);
-  tex.Right = std::clamp(tex.Right, 0, texture.Width - 1);
-  tex.Top = std::clamp(tex.Top, 0, texture.Height - 1);
-  tex.Bottom = std::clamp(tex.Bottom, 0, texture.Height - 1);
-  return true;
-}
-
-// Coordinates the 16.16 steps of every path keep exactly.
-bool Modest(const TPoint4& p) {
-  for (const TGfxPoint& q : p)
-    if (q.X < -16384 || q.X > 16383 || q.Y < -16384 || q.Y > 16383) return false;
-  return true;
-}
-
-bool IsRect(const TPoint4& p) { return p[0].Y == p[1].Y && p[2].Y == p[3].Y && p[0].X == p[3].X && p[1].X == p[2].X; }
-
-}  // namespace
-
-TGfxRect SRQuadBounds(const TSRSurface& surface, const TGfxRect& clip, const TPoint4& p) {
-  if (!Modest(p)) {
-    const TGfxRect all{std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, surface.Width),
-                       std::min(clip.Bottom, surface.Height)};
-    return all.IsEmpty() ? TGfxRect{0, 0, 0, 0} : all;
-  }
-  const auto [x0, x1] = std::minmax({p[0].X, p[1].X, p[2].X, p[3].X});
-  const auto [y0, y1] = std::minmax({p[0].Y, p[1].Y, p[2].Y, p[3].Y});
-  TGfxRect r{std::max({x0, clip.Left, 0}), std::max({y0, clip.Top, 0}),
-             static_cast<int32_t>(std::min<int64_t>({int64_t{x1} + 1, clip.Right, surface.Width})),
-             static_cast<int32_t>(std::min<int64_t>({int64_t{y1} + 1, clip.Bottom, surface.Height}))};
-  if (r.IsEmpty()) r = TGfxRect{0, 0, 0, 0};
-  return r;
-}
-
-TGfxRect sr::HiddenRect(const TSRSurface& surface, const TSRSurface& texture, const TGfxRect& clip, const TPoint4& p,
-                        const TColor4& colours, TGfxRect tex, uint32_t flags, TGfxRect& inclusive, uint32_t& minAlpha) {
-  const TGfxRect none{0, 0, 0, 0};
-  minAlpha = 0;
-  // Clips reaching outside the surface are left alone.
-  if (clip.IsEmpty() || clip.Left < 0 || clip.Top < 0 || clip.Right > surface.Width || clip.Bottom > surface.Height)
-    return none;
-  if (!Modest(p) || !IsRect(p) || p[0].X == p[1].X || p[0].Y == p[3].Y) return none;
-  if (!InclusiveTexRect(texture, tex, flags)) return none;
-  TPoint4 q = p;
-  SRPrepareRect(q);
-  RectPlan plan;
-  if (!PlanRect(clip, q, tex, plan) || plan.I1 <= plan.I0 || plan.X + plan.Width > clip.Right) return none;
-  const TGfxRect r{plan.X, plan.Top + plan.I0, plan.X + plan.Width, plan.Top + plan.I1};
-  const int key = sr::SpanKey(flags);
-  const int row = key & 15;
-  if (row == 1) return r;  // a copy replaces whatever is there
-  if (row != 5 || (key & (sr::kInvert | sr::kLum)) != 0) return none;
-  const bool fill = (key & sr::kFill) != 0, diffuse = !fill && (key & sr::kDiffuse) != 0;
-  // The source's alpha is the texel's, the corner colours' (a fill) or (s * c) >> 8 of both,
-  // which reaches 254 only from 255 and 255.
-  if (fill || diffuse) {
-    for (uint32_t c : colours)
-      if ((c >> 24) < (fill ? 254u : 255u)) return none;
-  }
-  if (fill) return r;
-  // The texels those pixels read: both steps are monotonic, so the ends bound them.
-  const int32_t u0 = static_cast<int32_t>(plan.U >> 16);
-  const int32_t u1 = static_cast<int32_t>((plan.U + plan.DU * static_cast<uint32_t>(plan.Width - 1)) >> 16);
-  const int32_t v0 = PlanRow(plan, plan.I0), v1 = PlanRow(plan, plan.I1 - 1);
-  inclusive = TGfxRect{std::min(u0, u1), std::min(v0, v1), std::max(u0, u1), std::max(v0, v1)};
-  minAlpha = diffuse ? 255 : 254;
-  return r;
-}
-
-bool SRTexelsAlphaAtLeast(const TSRSurface& texture, const TGfxRect& r, uint32_t minAlpha) {
-  if (texture.Bits == nullptr || r.Left < 0 || r.Top < 0 || r.Right >= texture.Width || r.Bottom >= texture.Height)
-    return false;
-  for (int32_t y = r.Top; y <= r.Bottom; ++y) {
-    const uint8_t* texel = texture.Bits + static_cast<std::ptrdiff_t>(y) * texture.Pitch + static_cast<std::ptrdiff_t>(r.Left) * 4;
-    // The lowest alpha byte of the row, without a branch a texel.
-    uint32_t lowest = 255;
-    for (int32_t x = r.Left; x <= r.Right; ++x, texel += 4) lowest = std::min<uint32_t>(lowest, texel[3]);
-    if (lowest < minAlpha) return false;
-  }
-  return true;
-}
-
 void SRQuad(const TSRSurface& surface, const TSRSurface& texture, const TGfxRect& clip, const TPoint4& points,
             const TColor4& colours, TGfxRect tex, uint32_t flags) {
   if (clip.IsEmpty()) return;
-  if (!InclusiveTexRect(texture, tex, flags)) return;
+  // The texture rectangle becomes inclusive: the larger of each pair comes in by one.
+  if (tex.Right <= tex.Left) --tex.Left; else --tex.Right;
+  if (tex.Bottom <= tex.Top) --tex.Top; else --tex.Bottom;
+  if ((flags & srfFill) == 0) {
+    // Never a texel outside the texture, whatever rectangle the caller passed.
+    if (texture.Bits == nullptr || texture.Width < 1 || texture.Height < 1) return;
+    tex.Left = std::clamp(tex.Left, 0, texture.Width - 1);
+    tex.Right = std::clamp(tex.Right, 0, texture.Width - 1);
+    tex.Top = std::clamp(tex.Top, 0, texture.Height - 1);
+    tex.Bottom = std::clamp(tex.Bottom, 0, texture.Height - 1);
+  }
   const TPoint4& p = points;
-  if (IsRect(p)) {
+  if (p[0].Y == p[1].Y && p[2].Y == p[3].Y && p[0].X == p[3].X && p[1].X == p[2].X) {
     // A rectangle without area draws nothing (pulling its edges in would give it two rows).
     if (p[0].X == p[1].X || p[0].Y == p[3].Y) return;
     TPoint4 r = p;

@@ -59,41 +59,6 @@ void SRPrepareRect(TPoint4& points);
 void SRQuad(const TSRSurface& surface, const TSRSurface& texture, const TGfxRect& clip, const TPoint4& points,
             const TColor4& colours, TGfxRect texRect, uint32_t flags);
 
-// The pixels SRQuad with these arguments writes with values that do not depend on the
-// pixels they replace (empty when there are none worth knowing), so nothing drawn before it
-// there can show. Only rectangles that copy, or alpha-blend a source whose alpha is at least
-// 254 everywhere (the destination's weight 255 - a then rounds every channel to 0), count.
-// `texelsAtLeast` (an inclusive texel rectangle, the lowest alpha wanted) is asked only when
-// the answer depends on the texels.
-template <class TexelsAtLeast>
-TGfxRect SRQuadHiddenRect(const TSRSurface& surface, const TSRSurface& texture, const TGfxRect& clip,
-                          const TPoint4& points, const TColor4& colours, TGfxRect texRect, uint32_t flags,
-                          const TexelsAtLeast& texelsAtLeast);
-// Whether every texel of the inclusive rectangle has an alpha byte of at least minAlpha.
-bool SRTexelsAlphaAtLeast(const TSRSurface& texture, const TGfxRect& inclusive, uint32_t minAlpha);
-
-namespace sr {
-// SRQuadHiddenRect without the texels: the rectangle, and 0 or the lowest alpha every texel
-// of `inclusive` must have for it to hold.
-TGfxRect HiddenRect(const TSRSurface& surface, const TSRSurface& texture, const TGfxRect& clip, const TPoint4& points,
-                    const TColor4& colours, TGfxRect texRect, uint32_t flags, TGfxRect& inclusive, uint32_t& minAlpha);
-}  // namespace sr
-
-template <class TexelsAtLeast>
-TGfxRect SRQuadHiddenRect(const TSRSurface& surface, const TSRSurface& texture, const TGfxRect& clip,
-                          const TPoint4& points, const TColor4& colours, TGfxRect texRect, uint32_t flags,
-                          const TexelsAtLeast& texelsAtLeast) {
-  TGfxRect inclusive{};
-  uint32_t minAlpha = 0;
-  const TGfxRect r = sr::HiddenRect(surface, texture, clip, points, colours, texRect, flags, inclusive, minAlpha);
-  if (r.IsEmpty() || minAlpha == 0 || texelsAtLeast(inclusive, minAlpha)) return r;
-  return TGfxRect{0, 0, 0, 0};
-}
-
-// The rectangle of pixels any of the drawing calls above may change (inclusive edges made
-// exclusive), inside the clip and the surface.
-TGfxRect SRQuadBounds(const TSRSurface& surface, const TGfxRect& clip, const TPoint4& points);
-
 // ---- The span routines, shared by both paths of SRQuad (exposed for tests and benchmarks).
 // One routine per distinct behaviour of the flags, chosen once per quadrilateral.
 struct TSRSpan {
