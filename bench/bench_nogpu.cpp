@@ -1,12 +1,13 @@
 // The program on a machine without a GPU (run under xvfb-run: a real X window whose OpenGL
 // is Mesa's llvmpipe). The program picks its device itself; the run says which. It signs a
-// new player up and, in the lobby, the help dialog, a video-poker machine and a slot machine,
-// lets the program run on its own for a while on each device in turn: the GPU device (the
-// reference, what such a machine drew with before) and the software device. For each it
-// prints the frames a second, the CPU a frame costs the main thread and the whole process
-// (llvmpipe's threads included), and the cores the process keeps busy while nothing moves;
-// then the software figures as ratios to the GPU's and to the goals (3 ms a frame, 0.15 of a
-// core). Last, a slot machine's credit of 28,480 is cashed out on each device, against the
+// new player up and, in the lobby, the help dialog, the options and the statistics (these two
+// reached on the software device), a video-poker machine and a slot machine, lets the program
+// run on its own for a while on each device in turn: the GPU device (the reference, what
+// such a machine drew with before) and the software device. For each it prints the frames a
+// second, the CPU a frame costs the main thread and the whole process (llvmpipe's threads
+// included), and the cores the process keeps busy while nothing moves; then the software
+// figures as ratios to the GPU's and to the goals (2 ms of the main thread a frame, 3 ms of
+// the process, 0.10 of a core). Last, a slot machine's credit of 28,480 is cashed out on each device, against the
 // time its count takes at 60 steps a second.
 //
 // The transitions (signing in, opening and closing the help, entering and leaving a machine)
@@ -40,6 +41,8 @@
 #include "lobby/VXLobby.h"
 #include "lobby/VXMainRoom.h"
 #include "lobby/VXNavigation.h"
+#include "lobby/VXOptionsForm.h"
+#include "lobby/VXStatisticsForm.h"
 #include "platform/MessagePump.h"
 #include "tests/e2e/E2eDriver.h"
 
@@ -217,6 +220,28 @@ int main() {
         begin("closing the help");
         vxe2e::PushClick(window, help()->BtnClose);
       }, 40);
+      if (measured) {
+        // The options and the statistics: full-window dialogs over the lobby.
+        const auto dialog = [&](const std::string& where, TVXMenu* TNavigationScene::*menu,
+                                TVXMenuItem* TNavigationScene::*item, auto open, auto close) {
+          s.Add("the lobby before the " + where, inLobby, [&, menu] {
+            end();
+            vxe2e::PushClick(window, nav()->*menu);
+          }, 40);
+          s.Add("the menu of the " + where, [&, item] { return (nav()->*item)->Visible(); },
+                [&, item] { vxe2e::PushClick(window, nav()->*item); }, 10);
+          s.Add("the " + where, open, [&, where, close] {
+            measure(where);
+            close();
+          }, 40);
+        };
+        dialog("options", &TNavigationScene::MenuTools, &TNavigationScene::MenuOptions,
+               [&] { return vxe2e::Input<TfrmOptions>(f) != nullptr; },
+               [&] { vxe2e::PushClick(window, vxe2e::Input<TfrmOptions>(f)->BtnClose); });
+        dialog("statistics", &TNavigationScene::MenuPlayer, &TNavigationScene::MenuStatistics,
+               [&] { return vxe2e::Input<TfrmStatistics>(f) != nullptr; },
+               [&] { vxe2e::PushClick(window, vxe2e::Input<TfrmStatistics>(f)->BtnClose); });
+      }
       s.Add("the lobby again", inLobby, [&] {
         end();
         begin("entering a machine");
@@ -272,8 +297,9 @@ int main() {
     const auto line = [](const std::string& what, double ratio) { std::printf("  %-52s ratio %.3f\n", what.c_str(), ratio); };
     line(where + " frame, process CPU: soft / GPU", soft.ProcessMsPerFrame / gpu.ProcessMsPerFrame);
     line(where + " frame, process CPU: soft / 3 ms goal", soft.ProcessMsPerFrame / 3.0);
+    line(where + " frame, main thread CPU: soft / 2 ms goal", soft.MainMsPerFrame / 2.0);
     line(where + " idle cores: soft / GPU", soft.Cores / gpu.Cores);
-    line(where + " idle cores: soft / 0.15 goal", soft.Cores / 0.15);
+    line(where + " idle cores: soft / 0.10 goal", soft.Cores / 0.10);
   }
   for (const auto& [what, byMode] : transitions)
     for (const auto& [mode, longest] : byMode)

@@ -17,7 +17,8 @@ bool HasAvx2() {
 }
 
 __attribute__((target("avx2"))) int32_t AlphaBlendRunAvx2(uint32_t* dest, const uint32_t* src, int32_t count,
-                                                          int modulate, uint32_t colour) {
+                                                          int modulate, uint32_t colour,
+                                                          uint32_t right, uint32_t step, uint32_t acc) {
   const __m256i z = _mm256_setzero_si256();
   const __m256i one = _mm256_set1_epi8(1);
   const __m256i c16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(colour)), z);
@@ -28,6 +29,12 @@ __attribute__((target("avx2"))) int32_t AlphaBlendRunAvx2(uint32_t* dest, const 
                                            3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
   const __m256i alphaHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11,
                                            -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  // A shaded run: pixel k's colour is (L * (256 - t) + R * t + 128) >> 8 a channel, with
+  // t = (acc + k * step) >> 8 & 255 (acc already the first pixel's).
+  const __m256i r16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(right)), z);
+  const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int32_t>(step)));
+  const __m256i spread = _mm256_set1_epi32(0x01010101);
+  const __m256i c256 = _mm256_set1_epi16(256), c128 = _mm256_set1_epi16(128);
   int32_t done = 0;
   for (; done + 8 <= count; done += 8) {
     __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + done));
@@ -37,6 +44,18 @@ __attribute__((target("avx2"))) int32_t AlphaBlendRunAvx2(uint32_t* dest, const 
     } else if (modulate == kModulateColour) {
       s = _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(z, s), c16),
                               _mm256_mulhi_epu16(_mm256_unpackhi_epi8(z, s), c16));
+    } else if (modulate == kModulateRamp) {
+      const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(acc)), steps);
+      acc += 8 * step;
+      // t in every byte of its pixel, then widened as the texels are.
+      const __m256i t = _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(at, 8), _mm256_set1_epi32(0xFF)), spread);
+      const __m256i tLo = _mm256_unpacklo_epi8(t, z), tHi = _mm256_unpackhi_epi8(t, z);
+      const __m256i cLo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(c16, _mm256_sub_epi16(c256, tLo)),
+                                                                              _mm256_mullo_epi16(r16, tLo)), c128), 8);
+      const __m256i cHi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(c16, _mm256_sub_epi16(c256, tHi)),
+                                                                              _mm256_mullo_epi16(r16, tHi)), c128), 8);
+      s = _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(z, s), cLo),
+                              _mm256_mulhi_epu16(_mm256_unpackhi_epi8(z, s), cHi));
     }
     const __m256i aLo = _mm256_shuffle_epi8(s, alphaLo), aHi = _mm256_shuffle_epi8(s, alphaHi);
     const __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(z, s), aLo),

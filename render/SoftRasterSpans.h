@@ -157,9 +157,11 @@ struct Ramp {
 
 // The fast run of the commonest blend (row 5, one texel per pixel, flat modulation) on
 // processors with 256-bit integer vectors; returns how many pixels it did (a multiple of 8).
-constexpr int kModulateNone = 0, kModulateWhite = 1, kModulateColour = 2;
+// kModulateRamp shades from `colour` to `right` as Ramp does, starting at its `acc`.
+constexpr int kModulateNone = 0, kModulateWhite = 1, kModulateColour = 2, kModulateRamp = 3;
 bool HasAvx2();
-int32_t AlphaBlendRunAvx2(uint32_t* dest, const uint32_t* src, int32_t count, int modulate, uint32_t colour);
+int32_t AlphaBlendRunAvx2(uint32_t* dest, const uint32_t* src, int32_t count, int modulate, uint32_t colour,
+                          uint32_t right = 0, uint32_t step = 0, uint32_t acc = 0);
 
 // Up to four texels of the span, advancing U and V.
 template <bool Rect>
@@ -212,13 +214,17 @@ void SpanRoutine(const TSRSpan& sp) {
     const __m128i z = _mm_setzero_si128();
     const bool contiguous = Rect && sp.DU == 0x10000u;
     if constexpr (Rect && row == 5 && !fill && !invert && !lum) {
-      if (contiguous && ramp.Flat && n >= 8 && HasAvx2()) {
-        const int mode = !diffuse ? kModulateNone : sp.LeftColor == 0xFFFFFFFFu ? kModulateWhite : kModulateColour;
+      if (contiguous && (ramp.Flat || diffuse) && n >= 8 && HasAvx2()) {
+        const int mode = !diffuse        ? kModulateNone
+                         : !ramp.Flat    ? kModulateRamp
+                         : sp.LeftColor == 0xFFFFFFFFu ? kModulateWhite
+                                                       : kModulateColour;
         const int32_t done = AlphaBlendRunAvx2(d, reinterpret_cast<const uint32_t*>(fetch.Src + size_t{fetch.U >> 16} * 4),
-                                               n, mode, sp.LeftColor);
+                                               n, mode, sp.LeftColor, sp.RightColor, ramp.Step, ramp.Acc);
         d += done;
         n -= done;
         fetch.U += static_cast<uint32_t>(done) << 16;
+        ramp.Acc += static_cast<uint32_t>(done) * ramp.Step;  // the narrow kernel shades on from there
       }
     }
     const auto source2 = [&](__m128i texels) {  // two texels in lanes → the source

@@ -92,9 +92,10 @@ TEST(SoftRaster, EveryFlagWordBlendsAsTheTableSaysOnPixelsAndOnBothQuadPaths) {
       TColor4 colours{below255(), below255(), below255(), below255()};
       TGfxRect texRect{coord(0, 16), coord(0, 16), coord(0, 16), coord(0, 16)};
       TPoint4 p;
-      if (q < 2) {  // texel for texel under one colour: the vector fast paths
+      if (q < 2) {  // texel for texel under one colour or a shade: the vector fast paths
         const uint32_t flat = (k++ % 2 && !(f & srfFill)) ? 0xFFFFFFFFu : below255();  // white would be the sentinel
         colours = {flat, flat, flat, flat};
+        if (q == 1 && k % 4 < 2) colours[1] = colours[2] = below255();  // shaded along the row
         const int x0 = coord(-4, 20), y0 = coord(0, 20), w = coord(9, 16), h = coord(4, 16);
         texRect = {16 - w, 0, 16, h};
         p = {TGfxPoint{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
