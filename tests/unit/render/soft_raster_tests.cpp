@@ -73,7 +73,8 @@ TEST(SoftRaster, EveryFlagWordBlendsAsTheTableSaysOnPixelsAndOnBothQuadPaths) {
   const auto below255 = [&] { return any() & 0xFEFEFEFEu; };
   const auto coord = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   // Texels that are neither 0 nor all ones, so an untouched pixel (all ones) tells itself apart.
-  std::vector<uint32_t> texels(16 * 16);
+  // 32 texels wide, so the widest vector runs (sixteen pixels) are reached too.
+  std::vector<uint32_t> texels(32 * 16);
   const TGfxRect all{0, 0, kSize, kSize};
   int compared = 0;
   uint32_t k = 0;
@@ -88,7 +89,7 @@ TEST(SoftRaster, EveryFlagWordBlendsAsTheTableSaysOnPixelsAndOnBothQuadPaths) {
     }
     for (int q = 0; q < 5; ++q) {
       for (uint32_t& t : texels) t = std::clamp(any(), 1u, 0xFFFFFFFEu);
-      const TSRSurface tex{reinterpret_cast<uint8_t*>(texels.data()), 16 * 4, 16, 16};
+      const TSRSurface tex{reinterpret_cast<uint8_t*>(texels.data()), 32 * 4, 32, 16};
       TColor4 colours{below255(), below255(), below255(), below255()};
       TGfxRect texRect{coord(0, 16), coord(0, 16), coord(0, 16), coord(0, 16)};
       TPoint4 p;
@@ -96,8 +97,8 @@ TEST(SoftRaster, EveryFlagWordBlendsAsTheTableSaysOnPixelsAndOnBothQuadPaths) {
         const uint32_t flat = (k++ % 2 && !(f & srfFill)) ? 0xFFFFFFFFu : below255();  // white would be the sentinel
         colours = {flat, flat, flat, flat};
         if (q == 1 && k % 4 < 2) colours[1] = colours[2] = below255();  // shaded along the row
-        const int x0 = coord(-4, 20), y0 = coord(0, 20), w = coord(9, 16), h = coord(4, 16);
-        texRect = {16 - w, 0, 16, h};
+        const int x0 = coord(-4, 20), y0 = coord(0, 20), w = coord(9, 32), h = coord(4, 16);
+        texRect = {32 - w, 0, 32, h};
         p = {TGfxPoint{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
       } else if (q < 3) {  // a rectangle, corner by corner (either direction)
         const int x0 = coord(-8, 40), y0 = coord(-8, 40), x1 = coord(-8, 56), y1 = coord(-8, 56);
