@@ -15,8 +15,8 @@
 // to the settled screen, against the 100 ms goal. The software device goes first and opens
 // each screen for the first time; the GPU device finds the pictures read already.
 //
-// VX_IDLE_SECONDS sets each idle run (10 s by default); VX_QUICK=1 runs 3 s and cashes out
-// 2,980 instead.
+// Each idle run lasts 3 s and the cash-out is of 2,980, so the whole run stays near a minute;
+// VX_IDLE_SECONDS sets the idle runs' length, and VX_FULL=1 runs 10 s and cashes out 28,480.
 #include <SDL.h>
 
 #include <algorithm>
@@ -131,7 +131,7 @@ int main() {
     std::printf("the game data is not generated\n");
     return 1;
   }
-  const bool quick = std::getenv("VX_QUICK") != nullptr;
+  const bool quick = std::getenv("VX_FULL") == nullptr || std::string(std::getenv("VX_FULL")) != "1";
   const char* idle = std::getenv("VX_IDLE_SECONDS");
   const double seconds = idle != nullptr ? std::atof(idle) : quick ? 3.0 : 10.0;
   const uint32_t amount = quick ? 2980 : 28480;
