@@ -100,8 +100,10 @@ SoftPresentResult SoftPresenter::ShowFrame(const uint32_t* pixels, int pitch) {
   SDL_Window* sdl = window_->NativeHandle();
   SDL_Surface* target = SDL_GetWindowSurface(sdl);
   if (target == nullptr) return SoftPresentResult::Lost;
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width_, height_, 32, pitch,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+  // The frame's alpha byte is never shown: where the window holds 32-bit XRGB, the frame is
+  // read as that format, so the copy is a plain row copy instead of a per-pixel conversion.
+  const Uint32 format = target->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width_, height_, 32, pitch, format);
   if (frame == nullptr) return SoftPresentResult::Failed;
   SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
   SDL_Rect dst;
