@@ -1,8 +1,8 @@
 // The software rasteriser's hot paths, each against an outside reference run in the same
 // process: an 800x600 copy against memcpy, an 800x600 alpha blend (effect 5) against a plain
 // scalar blend loop and against pixman's OVER, a turned 256x256 quad, a clear against memset;
-// and the whole lobby drawn on the software device from the generated game data, against the
-// 8 ms a frame may take on one core. Prints the ratios (time / reference time).
+// and the whole lobby drawn on the software device from the generated game data, each frame
+// built on the one before as in play, against the 8 ms a frame may take on one core. Prints the ratios (time / reference time).
 #include <benchmark/benchmark.h>
 #if __has_include(<pixman.h>)
 #include <pixman.h>

@@ -4,6 +4,13 @@
 // frame reaches the window differs. Without a window (tests, tools) the frame stays in
 // memory, readable through ReadFrame. Images are TGfxImage2; full screen saves the window's
 // position, size and border and puts them back when the surface goes.
+//
+// Most frames repeat much of the one before (a still screen repeats all of it). Each frame's
+// drawing calls are kept; while a frame that begins with a clear makes the same calls, with
+// the same textures holding the same texels, as the last one shown, nothing is drawn. At the
+// first call that differs, the frame is brought up to it from what is kept: the last frame
+// itself when all of it was repeated, else a copy of the frame buffer taken where the last
+// frame began to differ, else from the clear. The result is the same to the bit.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,8 +53,15 @@ public:
                      const TGfxPattern& pattern) override;
   int32_t ReadFrame(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) override;
 
-  // The frame buffer as the rasteriser sees it (Bits null when there is none).
-  const TSRSurface& Surface() const { return surface_; }
+  // The frame buffer as the rasteriser sees it (Bits null when there is none), with every
+  // drawing call done.
+  const TSRSurface& Surface() {
+    CatchUp();
+    return surface_;
+  }
+
+  // Called before any texture's texels change or go: drawing held back is done first.
+  static void TextureChanging();
   // Whether the window's position, size and border wait to be put back.
   bool WindowStateSaved() const { return saved_.Valid; }
 
@@ -71,6 +85,54 @@ protected:
   TSRSurface surface_;
 
 private:
+  // One drawing call as the rasteriser takes it (red and blue already swapped).
+  struct Op {
+    enum Kind : uint8_t { opClear, opPixel, opLine, opWire, opQuad } Kind = opClear;
+    uint32_t Flags = 0;
+    TGfxRect Clip;
+    TPoint4 Points{};
+    TColor4 Colours{};
+    TSRSurface Texture;
+    TGfxRect TexRect;
+    uint64_t Stamp = 0;  // of the texture's contents
+    bool operator==(const Op& o) const {
+      return Kind == o.Kind && Flags == o.Flags && Clip == o.Clip && Points == o.Points && Colours == o.Colours &&
+             Texture.Bits == o.Texture.Bits && Texture.Pitch == o.Texture.Pitch && Texture.Width == o.Texture.Width &&
+             Texture.Height == o.Texture.Height && TexRect == o.TexRect && Stamp == o.Stamp;
+    }
+  };
+  struct Rows {
+    int64_t Top = 0, Bottom = 0;  // Bottom exclusive
+  };
+  // Keeps the call and, unless the frame is held back, draws it.
+  void Record(const Op& op);
+  void Draw(const Op& op);
+  // The rows a call may touch, and the call drawn on those of `rows` only.
+  Rows RowsOf(const Op& op) const;
+  void DrawRows(const Op& op, const Rows& rows);
+  // The first call where this frame and the last differ.
+  size_t FirstDifference() const;
+  void StopHolding();
+  // Does what is held back.
+  void CatchUp();
+  // At the end of a frame held in full: draws only the rows where it can differ from the
+  // last; false (nothing done) when that is most of the frame.
+  bool RepaintChangedRows();
+  // The frame is complete: it becomes the one the next is compared with.
+  void EndFrame();
+  // Forgets every frame kept (the buffer went or was drawn outside the calls).
+  void ForgetFrames();
+
+  std::vector<Op> ops_;   // this frame's calls
+  std::vector<Op> last_;  // the last complete frame's, whose pixels the buffer holds
+  bool lastValid_ = false;
+  bool holding_ = false;    // this frame's calls are kept, none drawn yet
+  bool frameHeld_ = false;  // this frame was held from its first call
+  bool overflow_ = false; // too many calls to keep
+  std::vector<uint64_t> mark_;  // the buffer after the first markAt_ calls of last_ (0: none)
+  size_t markAt_ = 0;
+  std::vector<Rows> bands_;
+
   struct SavedWindow {
     bool Valid = false;
     int X = 0, Y = 0, Width = 0, Height = 0;

@@ -1,12 +1,22 @@
 #include "render/GfxImg2.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+
+#include "render/GfxDeviceSoft.h"
 
 TGfxImage2::~TGfxImage2() { ReleaseTextures(); }
 
+void TGfxImage2::Changing() {
+  static std::atomic<uint64_t> last{0};
+  TGfxDeviceSoft::TextureChanging();
+  stamp_ = ++last;
+}
+
 int32_t TGfxImage2::CreateTextures() {
   ReleaseTextures();
+  Changing();
   if (textureCount_ < 0 || textureSize_.Width < 0 || textureSize_.Height < 0) return errInvalidCall;
   const size_t bytes = static_cast<size_t>(textureSize_.Width) * static_cast<size_t>(textureSize_.Height) * 4;
   blocks_.resize(static_cast<size_t>(textureCount_));
@@ -16,6 +26,7 @@ int32_t TGfxImage2::CreateTextures() {
 }
 
 void TGfxImage2::ReleaseTextures() {
+  if (!blocks_.empty()) Changing();
   blocks_.clear();
   blocks_.shrink_to_fit();
   texturesReady_ = false;
@@ -45,6 +56,7 @@ uint32_t TGfxImage2::GetPixel(int32_t x, int32_t y, int32_t texture) {
 void TGfxImage2::SetPixel(int32_t x, int32_t y, uint32_t colour, int32_t texture) {
   if (!loaded_) return;
   uint8_t* p = Texel(x, y, texture);
+  if (p) Changing();
   if (p) WritePixel(SwapRedBlue(colour), p, format_);
 }
 
@@ -55,6 +67,7 @@ void TGfxImage2::WriteScanline(const void* source, int32_t byteCount, int32_t& c
     code = errInvalidCall;
     return;
   }
+  Changing();
   const int32_t bpp = BytesPerPixel();
   if (bpp == 4 || bpp == 0) {
     if (byteCount > 0) std::memcpy(row, source, static_cast<size_t>(byteCount));

@@ -39,10 +39,19 @@ public:
   // and there is at least one pattern.
   int32_t GetPatternTexture(const TGfxPattern& request, TImageTexture& texture, TGfxRect& rect);
 
+  // A number for what the textures hold now, never given to other contents of any image:
+  // two draws of one stamp read the same texels.
+  uint64_t Stamp() const { return stamp_; }
+
 private:
+  // Before texels change or go: drawing held back that reads them is done first, and the
+  // textures get a new stamp.
+  void Changing();
+
   uint8_t* Texel(int32_t x, int32_t y, int32_t texture);
   uint8_t* Row(int32_t line, int32_t texture, int32_t byteCount);
 
   bool texturesReady_ = false;
+  uint64_t stamp_ = 0;
   std::vector<std::vector<uint8_t>> blocks_;
 };

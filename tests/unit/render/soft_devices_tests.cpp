@@ -4,6 +4,7 @@
 // giving back its position, size and border.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "platform/Window.h"
@@ -80,6 +81,92 @@ TEST(SoftDevices, TestCardOfEveryEffectOnEachDevice) {
   exact.Tolerance = 0;
   EXPECT_EQ(vxtest::CompareWithGolden("soft/card_gdi", DrawCard<TGfxDeviceGDI>(), exact), "");
   EXPECT_EQ(vxtest::CompareWithGolden("soft/card_dd", DrawCard<TGfxDevice2>(), exact), "");
+}
+
+// A frame built on the one before (kept whole, from a copy of where frames part, or with only
+// the rows that can differ drawn again) equals the frame drawn from nothing: random scenes
+// change a little or a lot between frames, pictures change between and during frames, and
+// frames are read before they are shown.
+TEST(SoftDevices, FramesBuiltOnTheLastOneEqualFramesDrawnAfresh) {
+  struct Call {
+    int Kind;
+    TPoint4 P;
+    TColor4 C;
+    int32_t Effect;
+    TGfxRect Clip;
+    TGfxPoint Offset;
+  };
+  std::mt19937 rng(11);
+  const auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int32_t effects[] = {0, 1, 2, 3, 5, 8, 9, 16, 17, 20, 33, 37};
+  const auto random = [&] {
+    Call c{any(0, 4), {}, {}, effects[any(0, 11)], GfxRect(0, 0, 96, 80), {}};
+    const int x = any(-20, 100), y = any(-20, 90);
+    const auto near = [&](int v) { return v + any(-8, 30); };
+    c.P = any(0, 1) ? QuadFromBounds(x, y, any(1, 30), any(1, 30))
+                    : TPoint4{TGfxPoint{x, y}, {near(x), near(y)}, {near(x), near(y)}, {near(x), near(y)}};
+    for (uint32_t& colour : c.C) colour = static_cast<uint32_t>(rng());
+    if (any(0, 3) == 0) c.Clip = GfxRect(any(0, 50), any(0, 40), any(40, 96), any(30, 80));
+    if (any(0, 5) == 0) c.Offset = {any(-4, 4), any(-4, 4)};
+    return c;
+  };
+  TGfxForm form;
+  TGfxDeviceGDI kept(&form), fresh(&form);  // `fresh` never shows a frame, so builds on none
+  std::unique_ptr<TGfxImage> images[2];
+  for (TGfxDeviceSoft* d : {static_cast<TGfxDeviceSoft*>(&kept), static_cast<TGfxDeviceSoft*>(&fresh)}) {
+    d->SetWidth(96);
+    d->SetHeight(80);
+    ASSERT_EQ(d->Initialize(), 0);
+    ASSERT_EQ(d->InitDevice(), 0);
+    images[d == &kept ? 0 : 1] = CardImage(*d);
+  }
+  const auto touchPictures = [&] {
+    const int x = any(0, 31), y = any(0, 31);
+    const uint32_t colour = static_cast<uint32_t>(rng());
+    for (auto& image : images) image->SetPixel(x, y, colour, 0);
+  };
+  const auto draw = [&](TGfxDeviceSoft& d, TGfxImage* image, const Call& c) {
+    d.SetClipRect(c.Clip);
+    d.SetDrawOffset(c.Offset);
+    switch (c.Kind) {
+      case 0: d.FillQuad(c.P, c.C, c.Effect); break;
+      case 1: d.TextureMap(image, c.P, c.C, c.Effect, 0); break;
+      case 2: d.Line(c.P[0], c.P[1], c.C[0], c.C[1], c.Effect); break;
+      case 3: d.WireQuad(c.P, c.C, c.Effect); break;
+      default: d.PutPixel(c.P[0].X, c.P[0].Y, c.C[0], c.Effect); break;
+    }
+  };
+  std::vector<Call> scene(30);
+  for (Call& c : scene) c = random();
+  uint32_t clear = 0xFF102030u;
+  std::vector<uint32_t> got, want;
+  int32_t w = 0, h = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    const size_t at = static_cast<size_t>(any(0, static_cast<int>(scene.size()) - 1));
+    switch (any(0, 9)) {
+      case 0: case 1: break;  // the same frame again
+      case 2: case 3: case 4: scene[at].P[any(0, 3)].Y += any(-3, 3); break;
+      case 5: scene[at] = random(); break;
+      case 6: scene.insert(scene.begin() + static_cast<std::ptrdiff_t>(at), random()); break;
+      case 7: if (scene.size() > 2) scene.erase(scene.begin() + static_cast<std::ptrdiff_t>(at)); break;
+      case 8: touchPictures(); break;
+      default: clear = static_cast<uint32_t>(rng()); break;
+    }
+    const int changeAt = any(0, 3) == 0 ? any(0, static_cast<int>(scene.size())) : -1;
+    const bool readEarly = any(0, 7) == 0;
+    kept.Clear(clear);
+    fresh.Clear(clear);
+    for (size_t i = 0; i < scene.size(); ++i) {
+      if (static_cast<int>(i) == changeAt) touchPictures();
+      if (readEarly && i == at) kept.ReadFrame(got, w, h);
+      draw(kept, images[0].get(), scene[i]);
+      draw(fresh, images[1].get(), scene[i]);
+    }
+    ASSERT_EQ(kept.Present(), 0);
+    ASSERT_EQ(kept.ReadFrame(got, w, h), 0);
+    ASSERT_EQ(fresh.ReadFrame(want, w, h), 0);
+    ASSERT_EQ(got, want) << "frame " << frame;
+  }
 }
 
 std::unique_ptr<TGfxDeviceSoft> SoftDevice(int kind, TGfxForm* form) {
