@@ -5,12 +5,13 @@
 // memory, readable through ReadFrame. Images are TGfxImage2; full screen saves the window's
 // position, size and border and puts them back when the surface goes.
 //
-// Most frames repeat much of the one before (a still screen repeats all of it). Each frame's
-// drawing calls are kept; while a frame that begins with a clear makes the same calls, with
-// the same textures holding the same texels, as the last one shown, nothing is drawn. At the
-// first call that differs, the frame is brought up to it from what is kept: the last frame
-// itself when all of it was repeated, else a copy of the frame buffer taken where the last
-// frame began to differ, else from the clear. The result is the same to the bit.
+// Most frames repeat much of the one before (a still screen repeats all of it). A frame that
+// begins with a clear is held back and compared, call by call, with the last one shown (the
+// same calls on textures holding the same texels are the same). Where the two differ on a few
+// rows only, those rows alone are drawn again over the last frame; else drawing starts where
+// the frames part, from a copy of the buffer taken where they parted before, or from the
+// clear. A texture about to change, or a frame read early, has the held drawing done first.
+// The pixels are the same to the bit as drawing every call anew.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -120,7 +121,7 @@ private:
   bool RepaintChangedRows();
   // The frame is complete: it becomes the one the next is compared with.
   void EndFrame();
-  // Forgets every frame kept (the buffer went or was drawn outside the calls).
+  // Forgets every frame kept (the buffer goes or is made again).
   void ForgetFrames();
 
   std::vector<Op> ops_;   // this frame's calls
@@ -128,7 +129,7 @@ private:
   bool lastValid_ = false;
   bool holding_ = false;    // this frame's calls are kept, none drawn yet
   bool frameHeld_ = false;  // this frame was held from its first call
-  bool overflow_ = false; // too many calls to keep
+  bool overflow_ = false;   // too many calls to keep
   std::vector<uint64_t> mark_;  // the buffer after the first markAt_ calls of last_ (0: none)
   size_t markAt_ = 0;
   std::vector<Rows> bands_;
