@@ -249,7 +249,6 @@ bool TGfxDeviceSoft::RepaintChangedRows() {
 }
 
 void TGfxDeviceSoft::EndFrame() {
-  bands_.clear();
   if (holding_ && !RepaintChangedRows()) CatchUp();
   std::swap(last_, ops_);
   ops_.clear();
