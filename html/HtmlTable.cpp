@@ -51,6 +51,9 @@ std::vector<int> SolveColumnWidths(const std::vector<ColumnLimits>& cols, int wi
     // Between the minimums and the maximums, in proportion to what each column could use
     // (to its minimum when none could use more). Each share is truncated on its own: the
     // columns may come a few pixels short of W, and no column takes the remainder.
+    // When no column could use more and every minimum is 0 as well (columns with nothing in
+    // them, in a table that still has a width of its own to fill), the proportion to the
+    // minimums would divide by zero: the columns then share the width equally.
     const int64_t d = totalMax - totalMin, e = width - totalMin;
     for (size_t i = 0; i < n; ++i) {
       const int64_t room = std::max(cols[i].Max, cols[i].Min) - cols[i].Min;

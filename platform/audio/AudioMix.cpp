@@ -7,6 +7,9 @@ namespace vx::audio {
 
 float GainFromHundredthsDb(int hundredthsDb) {
   if (hundredthsDb >= 0) return 1.0f;
+  // The bottom of the range is off, not -100 dB: a volume of 0 (and a balance turned fully
+  // to one side) must be silent, while a gain of 10^-5 would still reach a float output as a
+  // faint signal that an amplified device can bring back.
   if (hundredthsDb <= -10000) return 0.0f;
   return float(std::pow(10.0, double(hundredthsDb) / 2000.0));
 }

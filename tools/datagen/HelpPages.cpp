@@ -276,6 +276,15 @@ const char* DoubleUpName(TDoubleUpKind kind) {
   return kind == dkBigSmall ? "BIG / SMALL" : kind == dkRedBlack ? "RED / BLACK" : "BEAT THE DEALER";
 }
 
+// What the double-up deals from, where it differs from a plain deck.
+std::string DoubleUpDeck(const TPokerVariant& v) {
+  const int jokers = HasOption(v.Options, poDoubleUpJoker53) + HasOption(v.Options, poDoubleUpJoker54);
+  std::string deck;
+  if (v.DoubleUpKind == dkBigSmall && !HasOption(v.Options, poDoubleUpSevens)) deck += ", no sevens";
+  if (jokers > 0) deck += jokers == 1 ? ", with a joker" : ", with two jokers";
+  return deck;
+}
+
 // The bets a machine takes.
 std::vector<int> BetValues(const TPokerVariant& v) {
   std::vector<int> bets;
@@ -311,6 +320,140 @@ std::string PageHead(const TGameInfo& game) {
 constexpr const char* kPayTableHead =
     "<table width=\"100%\" border=\"1\" cellpadding=\"4\" cellspacing=\"0\" bordercolor=\"#6E4F12\">\n";
 
+std::string Times(int32_t n) { return std::to_string(n) + " &times; bet"; }
+
+// A two-column table of the page's style: a heading row, then one row per entry.
+std::string Table(const std::string& left, const std::string& right,
+                  const std::vector<std::pair<std::string, std::string>>& rows) {
+  std::string h = "<table width=\"100%\" border=\"1\" cellpadding=\"4\" cellspacing=\"0\" bordercolor=\"#6E4F12\">\n"
+                  "<tr bgcolor=\"#145233\"><th align=\"left\" width=\"30%\">" + left + "</th><th align=\"left\">" +
+                  right + "</th></tr>\n";
+  for (const auto& [a, b] : rows) h += "<tr><td>" + a + "</td><td>" + b + "</td></tr>\n";
+  return h + "</table>\n";
+}
+
+// A section's heading, with an anchor to link it by.
+std::string Heading(const std::string& text, const std::string& anchor = "") {
+  return (anchor.empty() ? std::string() : "<a name=\"" + anchor + "\"></a>") + "<h3><font color=\"#F2D98A\">" + text +
+         "</font></h3>\n";
+}
+
+// A key with the button it stands for.
+std::string KeyCell(const std::string& key, const std::string& button) {
+  return "<b>" + key + "</b>" + (button.empty() ? std::string() : " &nbsp;(" + button + ")");
+}
+
+// Where the fifth HOLD button takes half the win during the double-up: not at BEAT THE
+// DEALER (the button picks a card there) and not with the jackpot option.
+bool TakesHalf(const TPokerVariant& v) {
+  return v.DoubleUpKind != dkBeatTheDealer && !HasOption(v.Options, poJackpot) && HasOption(v.Options, poDoubleUp);
+}
+
+// The two guesses of a double-up kind, in the order of the HOLD buttons that make them.
+std::pair<std::string, std::string> Guesses(TDoubleUpKind kind) {
+  return kind == dkRedBlack ? std::pair<std::string, std::string>{"RED", "BLACK"}
+                            : std::pair<std::string, std::string>{"SMALL", "BIG"};
+}
+
+std::string PokerKeys(const TPokerVariant& v) {
+  const bool dealer = v.DoubleUpKind == dkBeatTheDealer;
+  const auto [first, second] = Guesses(v.DoubleUpKind);
+  static const char* const kKeys[] = {"Z", "X", "C", "V", "B"};
+  static const char* const kOrdinal[] = {"first", "second", "third", "fourth", "fifth"};
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int i = 0; i < 5; ++i) {
+    std::string what = "Holds the " + std::string(kOrdinal[i]) + " card or lets it go";
+    if (dealer && i >= 1) what += "; in the double-up, <b>PICK " + std::to_string(i) + "</b> turns up the " + kOrdinal[i] + " card";
+    if (!dealer && i == 1) what += "; in the double-up, guesses <b>" + first + "</b>";
+    if (!dealer && i == 3) what += "; in the double-up, guesses <b>" + second + "</b>";
+    if (i == 4 && TakesHalf(v)) what += "; in the double-up, takes half the win";
+    rows.push_back({KeyCell(kKeys[i], "HOLD"), what + "."});
+  }
+  std::string deal = "Deals; after the deal, draws.";
+  if (HasOption(v.Options, poFurtherDraw)) deal += " After a winning draw, draws once more instead of the double-up.";
+  if (dealer) deal += " In the double-up, turns up the dealer's card.";
+  rows.push_back({KeyCell("M", "DEAL"), deal});
+  rows.push_back({KeyCell("A", "BET"), "Steps to the next bet, between rounds."});
+  rows.push_back({KeyCell("N", "CASH"),
+                  "Takes the win into the credit (in the double-up too); before the draw, lets go of every held card."});
+  return Heading("Keys", "keys") + "Each key does what its button does; clicking a card is its HOLD button.\n" +
+         Table("Key", "What it does", rows);
+}
+
+std::string PokerScreen(const TPokerVariant& v, const std::vector<int>& bets) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  if (HasOption(v.Options, poCompactLayout)) {
+    std::string columns;
+    for (size_t i = 0; i < bets.size() && i < 5; ++i)
+      columns += (i == 0 ? "" : i + 1 == std::min<size_t>(bets.size(), 5) ? " and " : ", ") + std::to_string(bets[i]);
+    rows.push_back({"The pay table", "Every hand the machine pays, with its pay on bets of " + columns +
+                                         "; the column of your bet is lit. The hand you make lights its line."});
+  } else {
+    rows.push_back({"The pay table", "Every hand the machine pays, with its pay on your bet. The hand you make "
+                                     "lights its line: after the deal, what it would pay; after the draw, what it pays."});
+  }
+  rows.push_back({"<b>CREDIT</b>, <b>BET</b>, <b>WIN</b>",
+                  "The machine's credit, the bet of a round, and the win of the round (after the deal, what the "
+                  "dealt hand would pay)."});
+  rows.push_back({"<b>HELD</b>", "Under each card that stays at the draw."});
+  rows.push_back({"The message", "<b>HOLD AND DRAW CARDS</b>, <b>WIN</b> or <b>GAME OVER</b>; between rounds "
+                                 "<b>PRESS DEAL TO START</b>, or <b>INSERT COIN</b> when the credit does not cover "
+                                 "the bet."});
+  if (HasOption(v.Options, poFurtherDraw))
+    rows.push_back({"The lamps beside the cards", "How far the round has come: on the left one lamp lights for the "
+                                                  "deal, a second for a winning draw and a third for a winning further "
+                                                  "draw; on the right, the steps still to come."});
+  if (HasOption(v.Options, poOrvantaBonus))
+    rows.push_back({"<b>ORVANTA</b>, the card and the stars",
+                    "The Orvanta value, the Orvanta rank on the card, and your bet's stars (above)."});
+  if (HasOption(v.Options, poJackpot))
+    rows.push_back({"<b>JACKS OR BETTER BONUS</b>, <b>JACKPOT</b>", "Your bet's bonus and the jackpot (above)."});
+  const auto [first, second] = Guesses(v.DoubleUpKind);
+  const std::string where = HasOption(v.Options, poHideHandInDoubleUp) ? "the cards" : "the pay table";
+  if (v.DoubleUpKind == dkBeatTheDealer)
+    rows.push_back({"The double-up", "After a win it takes the place of " + where +
+                                         ": the dealer's card and four cards to pick from. <b>DOUBLE UP?</b> asks "
+                                         "for <b>DEAL</b>; the four cards light up while it waits for your pick."});
+  else
+    rows.push_back({"The double-up", "After a win it takes the place of " + where +
+                                         ": the cards played so far, the word of the card just turned, and the "
+                                         "lamp of the two guesses, <b>" + first + "</b> and <b>" + second +
+                                         "</b>, which blinks while it waits for your guess."});
+  if (HasOption(v.Options, poDoubleUpBar))
+    rows.push_back({"The bar under the double-up", "The bonus bar: its lit lamps and, at its end, what a full bar "
+                                                   "pays."});
+  rows.push_back({"<b>DOUBLE UP</b> under the machine's name", "The kind of double-up this machine plays."});
+  return Heading("The screen", "screen") + Table("On the screen", "What it shows", rows);
+}
+
+std::string OrvantaText(const TGameInfo& game) {
+  const std::string trips = Escape(Capitalised(TVXGameManager::HandTitle("HAND_3XORVANTA")));
+  const int32_t tripsPay = game.GetPay("HAND_3XORVANTA");
+  return Heading("The Orvanta bonus", "bonus") +
+         "The card beside <b>ORVANTA</b> shows the Orvanta rank, from 5 to 10, and the number under the word "
+         "the Orvanta value: your bet &times; the Orvanta rank &times; 100. Three of a kind in the Orvanta rank "
+         "pays as " + trips + (tripsPay > 0 ? " (" + Times(tripsPay) + ")" : std::string()) +
+         " and lights one more of the ten stars; each bet has stars of its own. Four cards of the Orvanta rank (wild "
+         "cards do not count), or the three that light the tenth star, pay the Orvanta value on top of the hand's "
+         "win. Then that bet's stars go out and the Orvanta rank goes up by one (after 10 it goes back to 7). Only "
+         "the hand you end the round with counts.\n";
+}
+
+std::string JackpotText(const TGameInfo& game) {
+  TPokerData start;
+  std::string top;
+  const TGameHands& hands = game.Hands();
+  for (int i = 0; i < hands.Count() && i < 3; ++i)
+    top += (i == 0 ? "" : i == 2 ? " or " : ", ") + Escape(Capitalised(TVXGameManager::HandTitle(hands.Items(i)->HandIDStr)));
+  return Heading("Jacks or better bonus and jackpot", "bonus") +
+         "This machine does not pay a pair of jacks or better. Instead, a hand you end with that pays nothing "
+         "but holds such a pair adds your bet to the bonus under <b>JACKS OR BETTER BONUS</b>. Each bet has a bonus "
+         "of its own, which starts at the bet. When it reaches " + std::to_string(start.JackpotFactor) +
+         " &times; the bet, it is added to your win, half of it goes to the <b>JACKPOT</b>, and the bonus starts "
+         "again at the bet.\n<p>The jackpot is won with " + top +
+         " (the first three lines of the pay table). It goes straight into the credit and starts again at 1.\n";
+}
+
 std::string GamePage(const TGameInfo& game, const TPokerVariant& v) {
   std::string h = PageHead(game);
   h += "<p><i>" + Escape(Capitalised(game.Description)) + "</i>\n";
@@ -321,18 +464,32 @@ std::string GamePage(const TGameInfo& game, const TPokerVariant& v) {
   else if (deck > 52) wild = deck > 53 ? "the two jokers" : "the joker";
   const int limit = v.DoubleUpLimit >= 1 && v.DoubleUpLimit <= 10 ? v.DoubleUpLimit : 10;
   h += "<table cellpadding=\"3\" cellspacing=\"0\">\n";
-  h += "<tr><td><b>Cards</b></td><td>" + std::to_string(deck) + (deck == 52 ? " cards" : " cards with " +
+  h += "<tr><td valign=\"top\" nowrap><b>Cards</b></td><td>" + std::to_string(deck) + (deck == 52 ? " cards" : " cards with " +
        std::string(deck == 53 ? "one joker" : "two jokers")) + "</td></tr>\n";
-  h += "<tr><td><b>Wild cards</b></td><td>" + wild + "</td></tr>\n";
-  h += "<tr><td><b>Bets</b></td><td>" + Bets(v) + "</td></tr>\n";
-  if (v.DrawCostsBet()) h += "<tr><td><b>Draw</b></td><td>the draw costs the bet again</td></tr>\n";
-  h += "<tr><td><b>Double up</b></td><td><a href=\"doubleup.html#" + std::string(DoubleUpAnchor(v.DoubleUpKind)) +
+  h += "<tr><td valign=\"top\" nowrap><b>Wild cards</b></td><td>" + wild + "</td></tr>\n";
+  h += "<tr><td valign=\"top\" nowrap><b>Bets</b></td><td>" + Bets(v) + "</td></tr>\n";
+  if (v.DrawCostsBet())
+    h += "<tr><td valign=\"top\" nowrap><b>Draw</b></td><td>the draw costs the bet again, unless you hold all five cards. "
+         "With nothing held, a hand that pays is kept whole, and one that pays nothing is put away and a new hand "
+         "dealt for a new bet</td></tr>\n";
+  if (HasOption(v.Options, poFurtherDraw))
+    h += "<tr><td valign=\"top\" nowrap><b>Further draw</b></td><td>after a winning draw, <b>DEAL</b> instead of the "
+         "double-up brings the cards back with the paying ones held, and the next <b>DEAL</b> draws once more. " +
+         std::string(v.DrawCostsBet() ? "That draw costs the bet again (unless you hold all five), and its" : "Its") +
+         " hand takes the place of the win, which is given up: it pays what it pays, or nothing. Its win can be "
+         "doubled up or taken with CASH; there is no third draw</td></tr>\n";
+  h += "<tr><td valign=\"top\" nowrap><b>Double up</b></td><td><a href=\"doubleup.html#" + std::string(DoubleUpAnchor(v.DoubleUpKind)) +
        "\">" + DoubleUpName(v.DoubleUpKind) + "</a>" +
        // BEAT THE DEALER plays on for as long as the player deals again.
-       (v.DoubleUpKind == dkBeatTheDealer ? std::string() : ", up to " + std::to_string(limit) + " cards") + "</td></tr>\n";
+       (v.DoubleUpKind == dkBeatTheDealer ? std::string() : ", up to " + std::to_string(limit) + " cards" + DoubleUpDeck(v)) +
+       "</td></tr>\n";
+  if (TakesHalf(v))
+    h += "<tr><td valign=\"top\" nowrap><b>Half the win</b></td><td>in the double-up, the fifth HOLD button puts half the "
+         "win (rounded up) into the credit and plays on with the rest</td></tr>\n";
   if (HasOption(v.Options, poDoubleUpBar))
-    h += "<tr><td><b>Bonus bar</b></td><td>every right guess in the double-up lights one more picture of "
-         "the bar; a full bar pays a bonus</td></tr>\n";
+    h += "<tr><td valign=\"top\" nowrap><b>Bonus bar</b></td><td>the better the hand, the more of the bar's eight lamps "
+         "are lit when the double-up starts. Every right guess lights one more, and the guess that lights the last "
+         "pays the value at the bar's end in place of the doubled win</td></tr>\n";
   h += "</table>\n<h3><font color=\"#F2D98A\">Pay table</font></h3>\n";
   const std::vector<int> bets = BetValues(v);
   const int lo = bets.empty() ? 1 : *std::min_element(bets.begin(), bets.end());
@@ -352,8 +509,12 @@ std::string GamePage(const TGameInfo& game, const TPokerVariant& v) {
   }
   h += "</table>\n<p>A hand pays only its best line. The win can be <a href=\"doubleup.html\">doubled up</a> "
        "or taken into the credit.\n";
+  if (HasOption(v.Options, poOrvantaBonus)) h += OrvantaText(game);
+  if (HasOption(v.Options, poJackpot)) h += JackpotText(game);
+  h += PokerScreen(v, bets);
+  h += PokerKeys(v);
   h += "<p><a href=\"poker.html\">How video poker plays</a> &middot; <a href=\"hands.html\">The poker hands</a>"
-       " &middot; <a href=\"index.html\">Contents</a>\n</body></html>\n";
+       " &middot; <a href=\"keys.html\">Keys</a> &middot; <a href=\"index.html\">Contents</a>\n</body></html>\n";
   return h;
 }
 
@@ -387,7 +548,66 @@ std::string Anywhere(const slots::TSlotMachine& m, int32_t count) {
   return "exactly " + std::to_string(count) + " of the " + std::to_string(cells) + " cells";
 }
 
-std::string Times(int32_t n) { return std::to_string(n) + " &times; bet"; }
+std::string SlotScreen(const slots::TSlotMachine& m) {
+  const bool cards = slots::InSet(m.ReelClasses, slots::scCard);
+  std::vector<std::pair<std::string, std::string>> rows;
+  rows.push_back({"The reels", std::to_string(m.Rows * m.Columns) + " cells. After a spin the cells of a count that "
+                               "pays light up" + std::string(cards ? ", and each pay line that made a hand is drawn" : "") +
+                               "."});
+  rows.push_back({"The numbers at the ends of the lines",
+                  "The coins on each pay line. Between spins, point at one to see its line." +
+                      std::string(cards ? " A line that made a hand adds the hand's name." : "")});
+  rows.push_back({"<b>CREDIT</b>, <b>WIN</b>", "The machine's credit and the win of the spin."});
+  rows.push_back({"<b>BET 1</b>, <b>BET 2</b>", "The coins of each side; the bet of a spin is both together."});
+  rows.push_back({"The line under the reels",
+                  "After <b>Win:</b>, what the last spin found" +
+                      std::string(cards ? " (the hands stand on their lines)"
+                                        : ": <b>Line:</b> for a line with a coin whose symbols are all alike or that "
+                                          "starts with three bars or three sevens, <b>Line (2):</b> for one that starts "
+                                          "with a Cherry, a symbol and <b>x</b> with a number for a count that pays") +
+                      ". <b>D E M O</b> while the machine spins by itself between rounds, without a bet."});
+  const bool pays = slots::InSet(m.Features, slots::sfPools) || slots::InSet(m.Features, slots::sfBell);
+  rows.push_back({"The message", "<b>PRESS DEAL TO START</b>, <b>WIN</b>, " +
+                                     std::string(pays ? "<b>POOL</b> (a pool or the bell value is paid), " : "") +
+                                     "<b>GAME OVER</b>."});
+  if (HasFreeGames(m))
+    rows.push_back({"<b>GAMES LEFT</b>", "During free games, how many are left (<b>LAST GAME</b> for the last)."});
+  if (slots::InSet(m.Features, slots::sfCherry))
+    rows.push_back({"<b>CHERRY BONUS</b> and its number", "The cherry counter (above); it blinks when it gives its free game."});
+  if (slots::InSet(m.Features, slots::sfBarBonus))
+    rows.push_back({"<b>3 FREE GAMES</b>", "The bar bonus (above)."});
+  if (slots::InSet(m.Features, slots::sfBell))
+    rows.push_back({"<b>BELL BONUS</b> and its two numbers", "The bell counter and the bell value (above)."});
+  if (slots::InSet(m.Features, slots::sfPools))
+    rows.push_back({"<b>POOL</b> and its three numbers", "Pools 1, 2 and 3 (above)."});
+  rows.push_back({"The double-up", "After <b>DOUBLE</b> it takes the place of the reels: <b>BIG/SMALL</b>, the cards "
+                                   "played so far, the word of the card just turned, and the <b>HIT</b> column, which "
+                                   "blinks while it waits for <b>SMALL</b> or <b>BIG</b>."});
+  return Heading("The screen", "screen") + Table("On the screen", "What it shows", rows);
+}
+
+std::string SlotKeys(const slots::TSlotMachine& m) {
+  static const char* const kOrdinal[] = {"first", "second", "third", "fourth", "fifth"};
+  std::vector<std::pair<std::string, std::string>> rows;
+  rows.push_back({KeyCell("M", "SPIN"), "Spins the reels for the bet, once a win is taken or doubled up; while they run, stops them all sooner."});
+  for (int side = 1; side <= 2; ++side)
+    rows.push_back({KeyCell(side == 1 ? "Z" : "X", side == 1 ? "BET1" : "BET2"),
+                    "Between spins, one coin more on the lines from " + std::string(side == 1 ? "left to right" : "right to left") +
+                        ". The first press after a spin starts a new bet: 1 coin here and none on the other side. "
+                        "A side holds 98 coins at most; with 98 on both, the reels spin at once."});
+  static const char* const kKeys[] = {"C", "V", "B"};
+  static const char* const kLegends[] = {"SMALL", "DOUBLE", "BIG"};
+  for (int c = 0; c < m.Columns; ++c) {
+    std::string what = "While the reels run, stops the " + std::string(kOrdinal[c]) + " reel sooner";
+    if (c == 0) what += "; in the double-up, guesses <b>SMALL</b>";
+    if (c == 1) what += "; after a win, starts the double-up";
+    if (c == 2) what += "; in the double-up, guesses <b>BIG</b>";
+    rows.push_back({c < 3 ? KeyCell(kKeys[c], std::string("HOLD ") + kLegends[c]) : "No key (HOLD)", what + "."});
+  }
+  rows.push_back({KeyCell("1", ""), "Shows every pay line for a moment."});
+  return Heading("Keys", "keys") + "Each key does what its button does. <b>CASH</b> has no key: click it to take a win "
+                           "into the credit, in the double-up too.\n" + Table("Key", "What it does", rows);
+}
 
 std::string SlotPageText(const TGameInfo& game, const slots::TSlotMachine& m) {
   TSlotsData start;
@@ -412,7 +632,7 @@ std::string SlotPageText(const TGameInfo& game, const slots::TSlotMachine& m) {
   }
   if (m.Kind == slots::mk3x3 && slots::InSet(m.Features, slots::sfPools)) {
     const std::string melon = slots::SymbolDef(start.PoolSymbol, false).Name;
-    h += "<h3><font color=\"#F2D98A\">Pools</font></h3>\n<p>A " + Escape(melon) +
+    h += Heading("Pools") + "A " + Escape(melon) +
          " in the centre cell adds 5, 10 and 20 to the three pools (up to " + std::to_string(start.Pool1Cap) +
          ", " + std::to_string(start.Pool2Cap) + " and " + std::to_string(start.Pool3Cap) + "). " +
          Escape(melon) + "s across the middle row win pool 1 (it starts at " + std::to_string(start.Pool1) +
@@ -439,10 +659,11 @@ std::string SlotPageText(const TGameInfo& game, const slots::TSlotMachine& m) {
          "gambled; a spin that wins nothing loses them. Their reels hold bars, sevens and blanks, they "
          "take no bet and pay on the bet of that spin. Counters and pools start afresh on every visit.\n";
   }
-  h += "<p>A win can be doubled up with the middle HOLD button (<a href=\"doubleup.html#" +
+  h += "<p>A win can be doubled up with the second HOLD button, <b>DOUBLE</b> (<a href=\"doubleup.html#" +
        std::string(DoubleUpAnchor(dkBigSmall)) + "\">" + DoubleUpName(dkBigSmall) +
-       "</a>, up to 10 cards, no sevens) or taken into the credit with CASH.\n";
-  h += "<p><a href=\"index.html\">Contents</a>\n</body></html>\n";
+       "</a>, up to 10 cards, no sevens and no jokers) or taken into the credit with CASH.\n";
+  h += SlotScreen(m) + SlotKeys(m);
+  h += "<p><a href=\"keys.html\">Keys</a> &middot; <a href=\"index.html\">Contents</a>\n</body></html>\n";
   return h;
 }
 
@@ -481,6 +702,8 @@ std::vector<SlotPay> SlotPays(const slots::TSlotMachine& m) {
 }
 
 std::string SlotHelpPage(const TGameInfo& game, const slots::TSlotMachine& m) { return SlotPageText(game, m); }
+
+std::string PokerHelpPage(const TGameInfo& game, const TPokerVariant& v) { return GamePage(game, v); }
 
 std::string HelpPageName(const std::string& idStr) {
   std::string name = vx::LowerCase(idStr);

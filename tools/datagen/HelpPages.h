@@ -7,6 +7,9 @@
 #include "tools/datagen/Canvas.h"
 
 class TGameInfo;
+namespace vx {
+struct TPokerVariant;
+}
 
 namespace vx::datagen {
 
@@ -30,8 +33,12 @@ struct SlotPay {
   std::string What;     // the page's words (HTML)
 };
 std::vector<SlotPay> SlotPays(const vx::slots::TSlotMachine& m);
-// The help page of a slot machine: its shape, the pays above, its pools and bonuses.
+// The help page of a slot machine: its shape, the pays above, its pools and bonuses, its
+// screen and its keys.
 std::string SlotHelpPage(const TGameInfo& game, const vx::slots::TSlotMachine& m);
+// The help page of a video-poker machine: its cards, bets, draws, double-up and pay table, its
+// bonuses, its screen and its keys.
+std::string PokerHelpPage(const TGameInfo& game, const vx::TPokerVariant& v);
 
 // The hand-written pages of sourceFolder/help with the list of machines filled in, a page per
 // video-poker machine from the catalogue, and the pictures (GIF, JPEG); sorted by name.

@@ -1,11 +1,15 @@
 // Every slot machine's help page lists what its round pays. Each listed pay, laid on the
 // machine's cells, is what the round's evaluation pays; and on random grids the round pays
-// exactly the sum of the listed pays the grid meets, so the page leaves nothing out.
+// exactly the sum of the listed pays the grid meets, so the page leaves nothing out. And every
+// machine's page names the keys its game answers and the displays of its screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
+#include "games/PokerVariants.h"
 #include "tools/datagen/HelpPages.h"
 #include "unit/games/slots_rig.h"
 
@@ -106,6 +110,104 @@ TEST(SlotHelpCheck, EachPageListsWhatItsRoundPaysAndNothingElse) {
         EXPECT_TRUE(line.HandKey == "HAND_NOTHING" || kHands.count(line.HandKey)) << line.HandKey;
     }
   }
+}
+
+// What each machine's page must name: the keys its game answers, and the displays of its
+// screen, each as the control that shows it and the name the page gives it.
+struct MachineHelp {
+  int32_t Id;
+  std::string Keys;
+  std::vector<std::pair<std::string, std::string>> Displays;
+};
+using Displays = std::vector<std::pair<std::string, std::string>>;
+const Displays kPoker = {{"LBL_CREDIT", "CREDIT"}, {"LBL_BET", "BET"}, {"LBL_WIN", "WIN"}, {"LBL_HOLD_1", "HELD"},
+                         {"PNL_NORMALDUP", "DOUBLE UP"}};
+const Displays kGuessLamp = {{"IMG_DUPHITUP", "lamp of the two guesses"}};
+const Displays kDealer = {{"LBL_DUPHIT", "DOUBLE UP?"}};
+const Displays kOrvanta = {{"LBL_ORVANTA", "ORVANTA"}, {"IMG_ORVANTASTAGE_1", "stars"},
+                           {"IMG_DEALSTAGEL1", "lamps beside the cards"}};
+const Displays kJackpot = {{"LBL_AMERICANMINIBONUS", "JACKS OR BETTER BONUS"}, {"LBL_AMERICANJACKPOT", "JACKPOT"},
+                           {"LBL_DUPBARWINV", "bar under the double-up"}};
+const Displays kSlots = {{"LBL_CREDIT", "CREDIT"}, {"LBL_WIN", "WIN"}, {"LBL_BET1V", "BET 1"}, {"LBL_BET2V", "BET 2"},
+                         {"LBL_INFO", "line under the reels"}, {"IMG_DUPHITUP", "HIT"}};
+const Displays kFruitBonuses = {{"PNL_CHERRYBONUS", "CHERRY BONUS"}, {"PNL_BARBONUS", "3 FREE GAMES"},
+                                {"PNL_BELLBONUS", "BELL BONUS"},     {"PNL_POOLS", "POOL"},
+                                {"LBL_BONUSSPINCOUNT", "GAMES LEFT"}};
+Displays Join(std::initializer_list<Displays> parts) {
+  Displays all;
+  for (const Displays& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+const std::vector<MachineHelp> kMachines = {
+    {1, "ABCMNVXZ", Join({kPoker, kGuessLamp, kOrvanta})},
+    {2, "ABCMNVXZ", Join({kPoker, kGuessLamp, kOrvanta})},
+    {3, "ABCMNVXZ", Join({kPoker, kDealer})},
+    {4, "ABCMNVXZ", Join({kPoker, kDealer})},
+    {5, "ABCMNVXZ", Join({kPoker, kGuessLamp, kJackpot})},
+    {6, "ABCMNVXZ", Join({kPoker, kGuessLamp, kJackpot})},
+    {10, "ABCMNVXZ", Join({kPoker, kGuessLamp})},
+    {11, "ABCMNVXZ", Join({kPoker, kGuessLamp})},
+    {12, "ABCMNVXZ", Join({kPoker, kGuessLamp})},
+    {13, "ABCMNVXZ", Join({kPoker, kGuessLamp})},
+    {14, "ABCMNVXZ", Join({kPoker, kGuessLamp})},
+    {15, "ABCMNVXZ", Join({kPoker, kGuessLamp})},
+    {31, "1BCMVXZ", Join({kSlots, kFruitBonuses})},
+    {32, "1BCMVXZ", kSlots},
+    {33, "1BCMVXZ", kSlots},
+    {34, "1BCMVXZ", kSlots},
+};
+// The displays only some machines have: where a screen has one, its page must tell it.
+const std::vector<std::string> kOptional = {"LBL_ORVANTA",     "IMG_ORVANTASTAGE_1", "IMG_DEALSTAGEL1",
+                                            "LBL_AMERICANMINIBONUS", "LBL_AMERICANJACKPOT", "LBL_DUPBARWINV",
+                                            "PNL_CHERRYBONUS", "PNL_BARBONUS",       "PNL_BELLBONUS",
+                                            "PNL_POOLS"};
+
+TEST(SlotHelpCheck, EveryMachinesPageNamesItsKeysAndItsDisplays) {
+  TVXGameManager catalogue;
+  int machines = 0;
+  for (int i = 0; i < catalogue.Count(); ++i) {
+    const TGameInfo& game = *catalogue.Games(i);
+    SCOPED_TRACE(game.IDStr);
+    const auto row = std::find_if(kMachines.begin(), kMachines.end(), [&](const MachineHelp& m) { return m.Id == game.ID; });
+    ASSERT_NE(row, kMachines.end());
+    ++machines;
+    slotstest::SlotsRig rig;
+    TVXGame* played = nullptr;
+    std::string page;
+    std::function<void(uint16_t&)> keyDown;
+    if (const TPokerVariant* v = FindPokerVariant(game.ID)) {
+      TPoker& g = rig.Start(game.ID);
+      played = &g;
+      keyDown = [&g](uint16_t& k) { g.KeyDown(k); };
+      page = PokerHelpPage(game, *v);
+    } else {
+      TSlots& g = rig.StartSlots(game.ID);
+      played = &g;
+      keyDown = [&g](uint16_t& k) { g.KeyDown(k); };
+      page = SlotHelpPage(game, *FindSlotMachine(game.ID));
+    }
+    // The keys the game takes, each pressed once between rounds (M last: it starts a round).
+    std::string answered;
+    for (char c : std::string("0123456789ABCDEFGHIJKLNOPQRSTUVWXYZM")) {
+      uint16_t key = static_cast<uint16_t>(c);
+      keyDown(key);
+      // E at a slot machine writes its cells to the log: a developer's key, not the player's.
+      if (key == 0 && c != 'E') answered += c;
+    }
+    std::sort(answered.begin(), answered.end());
+    EXPECT_EQ(answered, row->Keys);
+    for (char c : row->Keys) EXPECT_NE(page.find("<b>" + std::string(1, c) + "</b>"), std::string::npos) << c;
+    TVXScene* screen = played->GetScene();
+    for (const auto& [control, name] : row->Displays) {
+      EXPECT_NE(screen->FindControl(control), nullptr) << control;
+      EXPECT_NE(page.find(name), std::string::npos) << name;
+    }
+    for (const std::string& control : kOptional) {
+      const bool told = std::any_of(row->Displays.begin(), row->Displays.end(), [&](const auto& d) { return d.first == control; });
+      EXPECT_EQ(screen->FindControl(control) != nullptr, told) << control;
+    }
+  }
+  EXPECT_EQ(machines, static_cast<int>(kMachines.size()));
 }
 
 }  // namespace

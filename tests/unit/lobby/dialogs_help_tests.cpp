@@ -1,7 +1,7 @@
 // The help and about dialogs over the generated help pages: a click on the panel reaches the
 // link laid out under it, the scroll buttons and keys move the page, a missing page still
 // opens the dialog; every link of every page leads somewhere, every machine's pay table is
-// the catalogue's; and pictures of the index and of one machine's page in the real fonts.
+// the catalogue's; and pictures of the index and of parts of machines' pages in the real fonts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -213,15 +213,24 @@ TEST(HelpPages, EveryLinkLeadsSomewhereAndEveryPayTableIsTheCatalogues) {
 
 TEST(HelpPages, LookAsBeforeInTheDialog) {
   DialogRig rig;
-  for (const char* page : {"index.html", "vp_jacksorbetter.html"}) {
+  // The index, the top of a machine's page, and the bonus, screen and keys of two machines.
+  const std::pair<const char*, const char*> pages[] = {{"index.html", ""},
+                                                       {"vp_jacksorbetter.html", ""},
+                                                       {"vp_orvantabonus.html", "bonus"},
+                                                       {"slot_3x3fruits.html", "screen"}};
+  for (const auto& [page, anchor] : pages) {
     TfrmHelp help(rig.MainScene(), Folder(), page);
+    if (*anchor != 0) {
+      EXPECT_TRUE(help.View().PositionTo(anchor)) << page << "#" << anchor;
+    }
     vxtest::Shot shot;
     shot.Width = TfrmHelp::kPageWidth;
     shot.Height = TfrmHelp::kPageHeight;
     shot.Pixels.resize(static_cast<size_t>(shot.Width) * shot.Height);
     vx::Canvas canvas(shot.Pixels.data(), shot.Width, shot.Height, shot.Width);
     help.View().PaintToBitmap(canvas);
-    const std::string name = std::string("help/") + fs::path(page).stem().string();
+    const std::string name =
+        std::string("help/") + fs::path(page).stem().string() + (*anchor != 0 ? std::string("_") + anchor : "");
     EXPECT_EQ(vxtest::CompareWithGolden(name, shot), "") << name;
   }
 }
