@@ -370,7 +370,8 @@ std::string PokerKeys(const TPokerVariant& v) {
     rows.push_back({KeyCell(kKeys[i], "HOLD"), what + "."});
   }
   std::string deal = "Deals; after the deal, draws.";
-  if (HasOption(v.Options, poFurtherDraw)) deal += " After a winning draw, draws once more instead of the double-up.";
+  if (HasOption(v.Options, poFurtherDraw))
+    deal += " After a winning draw, brings the cards back for a further draw instead of the double-up; then draws again.";
   if (dealer) deal += " In the double-up, turns up the dealer's card.";
   rows.push_back({KeyCell("M", "DEAL"), deal});
   rows.push_back({KeyCell("A", "BET"), "Steps to the next bet, between rounds."});
