@@ -295,14 +295,13 @@ TEST(DoubleUp, TakingHalfRoundsUpAndEndsWhenNothingIsLeft) {
     EXPECT_EQ(d.Money.Win(), c.Left) << c.Win;
     EXPECT_EQ(g.Round.State(), c.Left > 0 ? 7 : 0) << c.Win;
     EXPECT_EQ(rig.Tally("HAND_FLUSH"), c.Left > 0 ? 0 : 1);
-    if (c.Left == 0) {
-      EXPECT_EQ(rig.Message(), "GAME OVER") << "the whole win taken is no longer WIN";
-    }
     if (c.Left > 0) {
       EXPECT_TRUE(d.DoubleUpOffered);
       EXPECT_TRUE(g.DoubleUp->Active);
       rig.Hold(2);  // the game goes on with what is left
       EXPECT_EQ(d.Money.Win(), c.Left * 2);
+    } else {
+      EXPECT_EQ(rig.Message(), "GAME OVER") << "the whole win taken is no longer WIN";
     }
   }
 }

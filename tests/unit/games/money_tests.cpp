@@ -1,5 +1,6 @@
 // The ledger's invariant over random moves: bank + credit + win + pending changes by bets and
-// pays only, and a refused move changes nothing at all.
+// pays only, a move is refused exactly when it would pass a limit, and a refused move changes
+// nothing at all.
 #include <gtest/gtest.h>
 
 #include <random>
