@@ -24,7 +24,7 @@ uint64_t TGameMoney::Total(const TPlayerBank* bank) const {
 }
 
 bool TGameMoney::MayStartRound(const TPlayerBank* bank) const {
-  if (Total(bank) <= Ceiling) return true;
+  if (!PastCeiling(bank)) return true;
   Log("ERROR: THE MONEY HAS REACHED ITS LIMIT; NO NEW ROUND");
   return false;
 }

@@ -52,6 +52,8 @@ public:
   uint32_t Pending() const { return pending_; }
   // Bank (0 without one) + credit + win + pending.
   uint64_t Total(const TPlayerBank* bank) const;
+  // Whether the total has passed Ceiling.
+  bool PastCeiling(const TPlayerBank* bank) const { return Total(bank) > Ceiling; }
   // False (logged) once the total has passed Ceiling.
   bool MayStartRound(const TPlayerBank* bank) const;
 

@@ -83,7 +83,11 @@ void TPokerDemo::Step() {
       for (TVXCard* c : s->Cards) c->SetVisible(true);
       // The HELD plates go with the holds.
       Game->ClearHolds();
-      s->SetMessage(static_cast<int64_t>(d.Money.Credit()) >= d.Bet ? "PRESS DEAL TO START" : "INSERT COIN");
+      // At the money limit DEAL deals nothing: the script does not invite it.
+      if (Game->AtMoneyLimit())
+        s->SetMessage(TVXGame::MoneyLimitMessage);
+      else
+        s->SetMessage(static_cast<int64_t>(d.Money.Credit()) >= d.Bet ? "PRESS DEAL TO START" : "INSERT COIN");
       ++StepNo;
       break;
     case 6: case 22: JokerAt(1); ++StepNo; break;

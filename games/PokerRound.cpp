@@ -525,6 +525,8 @@ void TPoker::CollectWin() {
   // Collecting ends the double-up: the win counts into the credit on the round's view.
   PokerScene->ShowDoubleUp(false);
   CollectMoney();
+  // The win is in the credit: "WIN" would stand over a win of 0.
+  PokerScene->SetMessage("GAME OVER");
   EndRound();
 }
 
@@ -550,6 +552,7 @@ void TPoker::TakeHalf() {
   ShowWin();
   TVXGame::UpdateCredit();
   if (Data->Money.Win() <= 0) {
+    PokerScene->SetMessage("GAME OVER");
     EndRound();
     return;
   }

@@ -141,7 +141,14 @@ void TVXGame::TakeOpeningCredit() {
   if (bank != nullptr && bank->Balance() >= 100) OpenCreditForm(false);
 }
 
-bool TVXGame::CanStartRound() { return GetGameData()->Money.MayStartRound(PlayerBank()); }
+bool TVXGame::CanStartRound() {
+  if (GetGameData()->Money.MayStartRound(PlayerBank())) return true;
+  // DEAL and SPIN would do nothing, the player not knowing why.
+  if (Scene != nullptr) Scene->SetMessage(MoneyLimitMessage);
+  return false;
+}
+
+bool TVXGame::AtMoneyLimit() { return GetGameData()->Money.PastCeiling(PlayerBank()); }
 
 void TVXGame::UpdateCredit() {
   if (Scene == nullptr || Scene->CreditLabel == nullptr) return;

@@ -161,9 +161,13 @@ public:
   // Takes the bet from the credit. Refused (false, credit unchanged) when the bet is 0 or
   // less or when the credit does not cover it.
   virtual bool TakeBet();
-  // Whether a new round may start: false (logged) once the money has passed MoneyCeiling.
-  // Checked when a round starts only: a round never adds more than it can hold.
+  // Whether a new round may start: false once the money has passed MoneyCeiling, logged and
+  // said in the message line. Checked when a round starts only: a round never adds more than
+  // it can hold.
   bool CanStartRound();
+  // The same, asking nothing and saying nothing.
+  bool AtMoneyLimit();
+  static constexpr const char* MoneyLimitMessage = "MONEY LIMIT REACHED";
   // Animates `Amount` (the whole value shown in FromLabel when -1) from one label into the
   // other: 10 per frame above 100 (more only past 20,100, so that no count takes more
   // than about two thousand frames), then 1 per frame. Display only.

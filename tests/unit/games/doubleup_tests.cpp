@@ -265,15 +265,19 @@ TEST(DoubleUp, BeatTheDealerDealsPicksAndForcesACollectBeforeAnOverflow) {
 }
 
 TEST(DoubleUp, BigSmallRefusesToPlayAWinItCouldNotHoldQuadrupled) {
-  Rig rig;
-  TPoker& g = rig.Start(10);
-  TPokerData& d = rig.Data();
-  d.Money.Reset(0, d.Money.Win());
-  OfferWin(rig, INT32_MAX / 4 + 1, {C(2, 1), C(3, 2), C(4, 3), C(5, 4), C(6, 1), C(2, 2), C(3, 3), C(4, 4), C(5, 1),
-                                    C(6, 2)});
-  rig.Hold(2);
-  EXPECT_EQ(d.Money.Credit(), static_cast<uint32_t>(INT32_MAX / 4 + 1));
-  EXPECT_EQ(g.Round.State(), vx::rsIdle);
+  // The largest win a joker could quadruple is played (doubled, it can be played no further
+  // and is collected); one more is collected unplayed.
+  for (const int32_t win : {INT32_MAX / 4, INT32_MAX / 4 + 1}) {
+    Rig rig;
+    TPoker& g = rig.Start(10);
+    TPokerData& d = rig.Data();
+    d.Money.Reset(0, d.Money.Win());
+    OfferWin(rig, win, {C(2, 1), C(3, 2), C(4, 3), C(5, 4), C(6, 1), C(2, 2), C(3, 3), C(4, 4), C(5, 1), C(6, 2)});
+    rig.Hold(2);
+    const bool played = win == INT32_MAX / 4;
+    EXPECT_EQ(d.Money.Credit(), static_cast<uint32_t>(played ? 2 * win : win)) << win;
+    EXPECT_EQ(g.Round.State(), vx::rsIdle) << win;
+  }
 }
 
 TEST(DoubleUp, TakingHalfRoundsUpAndEndsWhenNothingIsLeft) {
@@ -296,6 +300,8 @@ TEST(DoubleUp, TakingHalfRoundsUpAndEndsWhenNothingIsLeft) {
       EXPECT_TRUE(g.DoubleUp->Active);
       rig.Hold(2);  // the game goes on with what is left
       EXPECT_EQ(d.Money.Win(), c.Left * 2);
+    } else {
+      EXPECT_EQ(rig.Message(), "GAME OVER") << "the whole win taken is no longer WIN";
     }
   }
 }

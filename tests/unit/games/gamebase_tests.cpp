@@ -162,15 +162,25 @@ TEST(GameBase, ARoundIsRefusedWhenItsWinCouldNotBeCashedOut) {
   TPoker& g = rig.Start(10);
   rig.Bank = static_cast<uint32_t>(TVXGame::MoneyCeiling) - 100;  // with the credit: exactly the ceiling
   EXPECT_TRUE(g.CanStartRound());
-  rig.Bank += 1;
   const uint32_t credit = rig.Data().Money.Credit();
-  EXPECT_FALSE(g.CanStartRound());
-  rig.Deal();
-  EXPECT_EQ(g.Round.State(), vx::rsIdle);
-  EXPECT_EQ(rig.Data().Money.Credit(), credit) << "no bet taken";
+  // One past the ceiling, and the banks players reached it with: DEAL says why it deals nothing.
+  for (const uint32_t bank : {rig.Bank + 1, 2147483600u, 4294967275u}) {
+    rig.Bank = bank;
+    rig.Screen().SetMessage("");
+    EXPECT_FALSE(g.CanStartRound()) << bank;
+    rig.Deal();
+    EXPECT_EQ(g.Round.State(), vx::rsIdle) << bank;
+    EXPECT_EQ(rig.Data().Money.Credit(), credit) << "no bet taken";
+    EXPECT_EQ(rig.Message(), TVXGame::MoneyLimitMessage) << bank;
+  }
   EXPECT_TRUE(vx::LogContains("LIMIT"));
+  // Nor does the attract mode invite a deal.
+  rig.Screen().SetMessage("");
+  ASSERT_TRUE(rig.RunFramesUntil([&] { return g.Demo->StepNo == 4; }));
+  ASSERT_TRUE(rig.RunFramesUntil([&] { return g.Demo->StepNo == 5; }));
+  EXPECT_EQ(rig.Message(), TVXGame::MoneyLimitMessage);
   // A round already running may still draw: a further bet only lowers the money.
-  rig.Bank -= 1;
+  rig.Bank = static_cast<uint32_t>(TVXGame::MoneyCeiling) - 100;
   rig.Rng->Cards({2, 18, 35, 51, 13});
   rig.Deal();
   ASSERT_EQ(g.Round.State(), vx::rsHolding);

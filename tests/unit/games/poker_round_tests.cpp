@@ -71,6 +71,7 @@ TEST(PokerRound, EveryVariantDealsHoldsDrawsAndPaysItsTable) {
     rig.Cash();
     EXPECT_EQ(g.Round.State(), vx::rsIdle);
     EXPECT_EQ(d.Money.Win(), 0);
+    EXPECT_EQ(rig.Message(), "GAME OVER") << "the collected win is no longer WIN";
     EXPECT_EQ(d.Money.Credit(), 100u - bet - (costs ? bet : 0) + bet * pay);
     EXPECT_EQ(rig.Screen().LblCreditV->Caption(), std::to_string(d.Money.Credit()));
     EXPECT_EQ(rig.Tally("HAND_THREEOFAKIND"), 1);
@@ -284,7 +285,8 @@ TEST(PokerRound, MiniBonusPoolGrowsOnUnpaidJacksAndPaysAtAHundredBets) {
   TPoker& g = rig.Start(5);
   TPokerData& d = rig.Data();
   ASSERT_EQ(d.Bet, 1);
-  d.AmericanJackpot = 1;
+  // Half the pool, 50, lifts the jackpot one past its cap.
+  d.AmericanJackpot = TPokerData::MaxJackpot - 49;
   d.SetMiniBonus(1, 98);
   auto playJacks = [&] {
     rig.Rng->Queue.clear();
@@ -303,7 +305,7 @@ TEST(PokerRound, MiniBonusPoolGrowsOnUnpaidJacksAndPaysAtAHundredBets) {
   const uint32_t credit = d.Money.Credit();
   playJacks();
   EXPECT_EQ(d.Money.Win(), 100);
-  EXPECT_EQ(d.AmericanJackpot, 51);
+  EXPECT_EQ(d.AmericanJackpot, TPokerData::MaxJackpot);
   EXPECT_EQ(d.GetMiniBonus(1), 1) << "the pool restarts at the bet";
   EXPECT_EQ(g.Round.State(), vx::rsDoubleUp);
   rig.Cash();
@@ -442,7 +444,10 @@ TEST(PokerRound, BetsStepThroughTheListOrRangeWithinTheCredit) {
   ASSERT_EQ(d3.Bet, 5);
   g3.BetClick();
   EXPECT_EQ(d3.Bet, 6);
-  d3.Bet = 100;
+  d3.Bet = 99;
+  ASSERT_EQ(d3.Money.Credit(), 100u);
+  g3.BetClick();
+  EXPECT_EQ(d3.Bet, 100) << "the largest bet, and exactly the credit";
   g3.BetClick();
   EXPECT_EQ(d3.Bet, 5) << "past the largest bet the range starts again";
 }

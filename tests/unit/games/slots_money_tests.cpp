@@ -126,6 +126,14 @@ TEST(SlotsMoney, LongRandomPlayKeepsTheBooksWhateverIsPressedMeanwhile) {
     EXPECT_EQ(g.Data->Money.Credit(), 0u);
     EXPECT_EQ(static_cast<int64_t>(rig.Bank),
               100000 - static_cast<int64_t>(g.Data->GetCreditIn()) + g.Data->GetCreditOut());
+    // Past the money ceiling SPIN takes no bet, and says why.
+    rig.Bank = 2147483600u;
+    g.BuyCredit();
+    const int64_t bets = g.Returns.Bets;
+    rig.Press(rig.Screen().BtnSpin);
+    EXPECT_EQ(g.Returns.Bets, bets);
+    EXPECT_EQ(g.Round.State(), 0);
+    EXPECT_EQ(rig.Screen().LblMessage->Caption(), TVXGame::MoneyLimitMessage);
   }
 }
 
