@@ -103,7 +103,9 @@ TEST(SoftDevices, FramesBuiltOnTheLastOneEqualFramesDrawnAfresh) {
   };
   std::mt19937 rng(11);
   const auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  const auto add = [](int32_t v, int64_t d) { return static_cast<int32_t>(std::clamp<int64_t>(v + d, INT32_MIN, INT32_MAX)); };
+  const auto add = [](int32_t v, int64_t d) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v + d, INT32_MIN, INT32_MAX));
+  };
   // Far from the surface: at the edge of 16 bits, at the ends of 32, or a whole 65536 from
   // the surface (where the 16.16 steps bring it back).
   const auto far = [&](int32_t v) -> int32_t {
