@@ -36,8 +36,9 @@ int32_t TGfxDevice2::OpenPresentation() {
 
 void TGfxDevice2::ClosePresentation() { presenter_.Close(); }
 
-void TGfxDevice2::CopyFrame(void* dest, int32_t pitch, TColorFormat format) const {
-  const auto* src = reinterpret_cast<const uint32_t*>(surface_.Bits);
+void TGfxDevice2::CopyFrame(void* dest, int32_t pitch, TColorFormat format) {
+  const auto* src = reinterpret_cast<const uint32_t*>(Surface().Bits);  // with every call drawn
+  if (src == nullptr) return;  // no surface
   auto* out = static_cast<uint8_t*>(dest);
   const TLineConverter convert = format == COLOR_A8R8G8B8 ? nullptr : GetLineConverter(format);
   for (int32_t y = 0; y < height_; ++y, src += width_, out += pitch) {

@@ -15,9 +15,9 @@ public:
   // The format frames are shown in: COLOR_A8R8G8B8, or COLOR_R5G6B5 on a 16-bit display.
   TColorFormat SurfaceFormat() const { return surfaceFormat_; }
 
-  // Writes the frame into `dest` rows of `pitch` bytes in the surface format (what Present
-  // does with the texture's memory).
-  void CopyFrame(void* dest, int32_t pitch, TColorFormat format) const;
+  // Writes the frame, with every call made so far drawn, into `dest` rows of `pitch` bytes in
+  // the surface format (what Present does with the texture's memory).
+  void CopyFrame(void* dest, int32_t pitch, TColorFormat format);
 
   // A surface that is ready is kept: asking again gives -1 (the GDI device makes it anew).
   int32_t InitDevice() override;

@@ -1,6 +1,7 @@
 #include "render/GfxDeviceSoft.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/Window.h"
@@ -9,8 +10,6 @@
 namespace {
 // A caller that never presents still has its calls drawn; past this many they are not kept.
 constexpr size_t kMostOps = size_t{1} << 14;
-// The one device holding calls back (drawing happens on one thread).
-TGfxDeviceSoft* holder = nullptr;
 }  // namespace
 
 TGfxDeviceSoft::TGfxDeviceSoft(TGfxForm* ownerForm) : TGfxDevice(ownerForm) {
@@ -20,7 +19,7 @@ TGfxDeviceSoft::TGfxDeviceSoft(TGfxForm* ownerForm) : TGfxDevice(ownerForm) {
 
 TGfxDeviceSoft::~TGfxDeviceSoft() {
   // Derived presenters are gone by now: only the memory and the window state are left.
-  if (holder == this) holder = nullptr;
+  StopHolding();
   OnDoneDevice = nullptr;
   OnFinalize = nullptr;
   if (saved_.Valid) LeaveFullScreen();
@@ -103,16 +102,10 @@ int32_t TGfxDeviceSoft::Present() {
   return PresentFrame();
 }
 
-void TGfxDeviceSoft::TextureChanging() {
-  if (holder != nullptr) holder->CatchUp();
-}
+void TGfxDeviceSoft::TexturesChanging(TGfxImage2&) { CatchUp(); }
 
 void TGfxDeviceSoft::Record(const Op& op) {
-  if (ops_.empty() && lastValid_ && op.Kind == Op::opClear && !last_.empty()) {
-    if (holder != nullptr && holder != this) holder->CatchUp();
-    holder = this;
-    holding_ = frameHeld_ = true;
-  }
+  if (ops_.empty() && lastValid_ && op.Kind == Op::opClear && !last_.empty()) holding_ = frameHeld_ = true;
   if (holding_ && ops_.size() < kMostOps) {
     ops_.push_back(op);
     return;
@@ -158,6 +151,11 @@ TGfxDeviceSoft::Rows TGfxDeviceSoft::RowsOf(const Op& op) const {
     top = std::min(top, op.Points[i].Y);
     bottom = std::max(bottom, op.Points[i].Y);
   }
+  // A line stepping along x carries its y in 16.16, which wraps for an end beyond 16 bits:
+  // any row may be lit. (Quads and pixels take their rows straight from the corners.)
+  const bool lines = op.Kind == Op::opLine || op.Kind == Op::opWire;
+  if (lines && (top < INT16_MIN || bottom > INT16_MAX))
+    return {std::max(op.Clip.Top, 0), std::min(op.Clip.Bottom, height_)};
   // A row either side to spare: nothing is drawn beyond the corners' rows.
   return {std::max({int64_t{top} - 1, int64_t{op.Clip.Top}, int64_t{0}}),
           std::min({int64_t{bottom} + 2, int64_t{op.Clip.Bottom}, int64_t{height_}})};
@@ -186,7 +184,8 @@ size_t TGfxDeviceSoft::FirstDifference() const {
 
 void TGfxDeviceSoft::StopHolding() {
   holding_ = false;
-  if (holder == this) holder = nullptr;
+  for (TGfxImage2* image : watched_) image->Unwatch(this);
+  watched_.clear();
 }
 
 void TGfxDeviceSoft::CatchUp() {
@@ -343,6 +342,8 @@ int32_t TGfxDeviceSoft::TextureMap(TGfxImage* image, const TPoint4& points, cons
   op.Texture = TSRSurface{texture.Bits, texture.Pitch, texture.Width, texture.Height};
   op.Stamp = img->Stamp();
   Record(op);
+  // Held back, the call reads the texels later: the picture must say before they change.
+  if (holding_ && img->Watch(this)) watched_.push_back(img);
   return errNone;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "render/GfxDevice.h"
+#include "render/GfxImg2.h"
 #include "render/SoftRaster.h"
 
 namespace vx {
@@ -27,7 +28,7 @@ enum class WindowMode;
 // A texture map given an image of another device's kind.
 constexpr int32_t errWrongImage = -16;
 
-class TGfxDeviceSoft : public TGfxDevice {
+class TGfxDeviceSoft : public TGfxDevice, private TTextureWatcher {
 public:
   // Frames larger than this on a side are refused (-1) rather than allocated.
   static constexpr int32_t MaxSide = 8192;
@@ -61,8 +62,6 @@ public:
     return surface_;
   }
 
-  // Called before any texture's texels change or go: drawing held back is done first.
-  static void TextureChanging();
   // Whether the window's position, size and border wait to be put back.
   bool WindowStateSaved() const { return saved_.Valid; }
 
@@ -116,6 +115,8 @@ private:
   void StopHolding();
   // Does what is held back.
   void CatchUp();
+  // A picture drawn in the frame held back is about to change: that frame is drawn first.
+  void TexturesChanging(TGfxImage2& image) override;
   // At the end of a frame held in full: draws only the rows where it can differ from the
   // last; false (nothing done) when that is most of the frame.
   bool RepaintChangedRows();
@@ -130,6 +131,7 @@ private:
   bool holding_ = false;    // this frame's calls are kept, none drawn yet
   bool frameHeld_ = false;  // this frame was held from its first call
   bool overflow_ = false;   // too many calls to keep
+  std::vector<TGfxImage2*> watched_;  // the pictures the frame held back draws
   std::vector<uint64_t> mark_;  // the buffer after the first markAt_ calls of last_ (0: none)
   size_t markAt_ = 0;
   std::vector<Rows> bands_;

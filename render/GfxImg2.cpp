@@ -4,14 +4,27 @@
 #include <atomic>
 #include <cstring>
 
-#include "render/GfxDeviceSoft.h"
-
 TGfxImage2::~TGfxImage2() { ReleaseTextures(); }
 
 void TGfxImage2::Changing() {
   static std::atomic<uint64_t> last{0};
-  TGfxDeviceSoft::TextureChanging();
+  // Each is told once; one told may unwatch this or other images.
+  if (!watchers_.empty()) {
+    const std::vector<TTextureWatcher*> told = std::move(watchers_);
+    watchers_.clear();
+    for (TTextureWatcher* w : told) w->TexturesChanging(*this);
+  }
   stamp_ = ++last;
+}
+
+bool TGfxImage2::Watch(TTextureWatcher* watcher) {
+  if (std::find(watchers_.begin(), watchers_.end(), watcher) != watchers_.end()) return false;
+  watchers_.push_back(watcher);
+  return true;
+}
+
+void TGfxImage2::Unwatch(TTextureWatcher* watcher) {
+  watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), watcher), watchers_.end());
 }
 
 int32_t TGfxImage2::CreateTextures() {
@@ -26,7 +39,7 @@ int32_t TGfxImage2::CreateTextures() {
 }
 
 void TGfxImage2::ReleaseTextures() {
-  if (!blocks_.empty()) Changing();
+  if (!blocks_.empty() || !watchers_.empty()) Changing();
   blocks_.clear();
   blocks_.shrink_to_fit();
   texturesReady_ = false;

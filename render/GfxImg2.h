@@ -7,6 +7,18 @@
 
 #include "render/GfxImg.h"
 
+class TGfxImage2;
+
+// Told once, before an image's texels change or go, while they still hold what was drawn
+// from them; then forgotten (watch again to hear of the next change).
+class TTextureWatcher {
+public:
+  virtual void TexturesChanging(TGfxImage2& image) = 0;
+
+protected:
+  ~TTextureWatcher() = default;
+};
+
 // A texture block as the rasteriser reads it.
 struct TImageTexture {
   uint8_t* Bits = nullptr;
@@ -43,9 +55,13 @@ public:
   // two draws of one stamp read the same texels.
   uint64_t Stamp() const { return stamp_; }
 
+  // `watcher` hears of the next change; true unless it was listening already. Unwatch takes
+  // it off before that. A watcher that goes away first must unwatch.
+  bool Watch(TTextureWatcher* watcher);
+  void Unwatch(TTextureWatcher* watcher);
+
 private:
-  // Before texels change or go: drawing held back that reads them is done first, and the
-  // textures get a new stamp.
+  // Before texels change or go: the watchers are told, and the textures get a new stamp.
   void Changing();
 
   uint8_t* Texel(int32_t x, int32_t y, int32_t texture);
@@ -54,4 +70,5 @@ private:
   bool texturesReady_ = false;
   uint64_t stamp_ = 0;
   std::vector<std::vector<uint8_t>> blocks_;
+  std::vector<TTextureWatcher*> watchers_;
 };

@@ -120,43 +120,44 @@ void DrawSpans(const TSRSurface& surface, const TSRSurface& texture, int32_t fir
 void TexturedRect(const TSRSurface& surface, const TSRSurface& texture, const TGfxRect& clip, const TPoint4& p,
                   const TColor4& c, TGfxRect tex, uint32_t flags) {
   const TSRSpanRoutine routine = SelectRectSpan(flags);
+  // Sizes and clip distances in 64 bits: corners may lie anywhere in 32.
   const int32_t top = std::min(p[0].Y, p[3].Y);
-  const int32_t height = std::abs(p[0].Y - p[3].Y) + 1;
+  const int64_t height = std::abs(int64_t{p[0].Y} - p[3].Y) + 1;
   if (p[0].Y > p[3].Y) std::swap(tex.Top, tex.Bottom);
-  int32_t width = std::abs(p[1].X - p[0].X) + 1;
-  int32_t x = std::min(p[0].X, p[1].X);
+  int64_t width = std::abs(int64_t{p[1].X} - p[0].X) + 1;
+  int64_t x = std::min(p[0].X, p[1].X);
   if (width < 2 || height < 2) return;
   if (p[0].X > p[1].X) std::swap(tex.Left, tex.Right);
   double u = tex.Left;
-  const double du = static_cast<double>(tex.Right - tex.Left) / (width - 1);
-  int32_t fl = 0, fr = 0;
+  const double du = static_cast<double>(tex.Right - tex.Left) / static_cast<double>(width - 1);
+  int64_t fl = 0, fr = 0;
   if (x < clip.Left) {
-    const int32_t skip = clip.Left - x;
-    fl = static_cast<int32_t>(int64_t{skip} * 255 / (width - 1));
+    const int64_t skip = clip.Left - x;
+    fl = skip * 255 / (width - 1);
     x = clip.Left;
     width -= skip;
-    u += skip * du;
+    u += static_cast<double>(skip) * du;
   }
   if (width > 1 && x + width > clip.Right) {
-    const int32_t excess = width - (clip.Right - x);
-    fr = static_cast<int32_t>(int64_t{excess} * 255 / (width - 1));
+    const int64_t excess = width - (clip.Right - x);
+    fr = excess * 255 / (width - 1);
     width = clip.Right - x;
   }
   if (width <= 0) return;
-  fl = std::clamp(fl, 0, 255);
-  fr = std::clamp(fr, 0, 255);
-  const double dv = static_cast<double>(tex.Bottom - tex.Top) / (height - 1);
+  fl = std::clamp<int64_t>(fl, 0, 255);
+  fr = std::clamp<int64_t>(fr, 0, 255);
+  const double dv = static_cast<double>(tex.Bottom - tex.Top) / static_cast<double>(height - 1);
   TSRSpan sp;
-  sp.Count = width;
+  sp.Count = static_cast<int32_t>(width);
   sp.U = static_cast<uint32_t>(static_cast<int64_t>(u * 65536.0));
   sp.DU = static_cast<uint32_t>(static_cast<int64_t>(du * 65536.0));
   const bool diffuse = (flags & srfDiffuse) != 0;
   // Only the rows inside the clip; each row's texture row is worked out from its own index.
-  const int32_t i0 = std::max(0, clip.Top - top);
-  const int32_t i1 = static_cast<int32_t>(std::min<int64_t>(height, int64_t{clip.Bottom} - top));
-  for (int32_t i = i0; i < i1; ++i) {
+  const int64_t i0 = std::max<int64_t>(0, int64_t{clip.Top} - top);
+  const int64_t i1 = std::min<int64_t>(height, int64_t{clip.Bottom} - top);
+  for (int64_t i = i0; i < i1; ++i) {
     if (diffuse) {
-      const uint32_t t = static_cast<uint32_t>(int64_t{i} * 255 / (height - 1));
+      const uint32_t t = static_cast<uint32_t>(i * 255 / (height - 1));
       const uint32_t a = SRBlendColors(c[3], c[0], t);
       const uint32_t b = SRBlendColors(c[2], c[1], t);
       sp.LeftColor = SRBlendColors(b, a, static_cast<uint32_t>(fl));
@@ -164,9 +165,9 @@ void TexturedRect(const TSRSurface& surface, const TSRSurface& texture, const TG
     } else {
       sp.LeftColor = sp.RightColor = 0;
     }
-    const int32_t v = static_cast<int32_t>(tex.Top + i * dv);
+    const int32_t v = static_cast<int32_t>(tex.Top + static_cast<double>(i) * dv);
     sp.Src = texture.Bits + static_cast<std::ptrdiff_t>(v) * texture.Pitch;
-    sp.Dest = PixelAt(surface, x, top + i);
+    sp.Dest = PixelAt(surface, static_cast<int32_t>(x), static_cast<int32_t>(top + i));
     routine(sp);
   }
 }
@@ -295,8 +296,9 @@ void SRPrepareRect(TPoint4& p) {
     size_t m2 = (m1 + 1) % 4;
     for (size_t i = 0; i < 4; ++i)
       if (i != m1 && at(i) > at(m2)) m2 = i;
-    --at(m1);
-    --at(m2);
+    // Wrapping, as the 16.16 steps do, when a corner sits at the lowest value.
+    at(m1) = static_cast<int32_t>(static_cast<uint32_t>(at(m1)) - 1u);
+    at(m2) = static_cast<int32_t>(static_cast<uint32_t>(at(m2)) - 1u);
   }
 }
 

@@ -4,6 +4,9 @@
 // giving back its position, size and border.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -84,9 +87,11 @@ TEST(SoftDevices, TestCardOfEveryEffectOnEachDevice) {
 }
 
 // A frame built on the one before (kept whole, from a copy of where frames part, or with only
-// the rows that can differ drawn again) equals the frame drawn from nothing: random scenes
-// change a little or a lot between frames, pictures change between and during frames, and
-// frames are read before they are shown.
+// the rows that can differ drawn again) equals the frame drawn from nothing, on two devices
+// holding frames at once: random scenes change a little or a lot between frames, with
+// coordinates anywhere (far ones wrap in the rasteriser's 16.16 steps); pictures change,
+// go and come back between and during frames; the surface is resized or made again; frames
+// begin without a clear or pass the number of calls kept; frames read early match too.
 TEST(SoftDevices, FramesBuiltOnTheLastOneEqualFramesDrawnAfresh) {
   struct Call {
     int Kind;
@@ -98,6 +103,18 @@ TEST(SoftDevices, FramesBuiltOnTheLastOneEqualFramesDrawnAfresh) {
   };
   std::mt19937 rng(11);
   const auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const auto add = [](int32_t v, int64_t d) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v + d, INT32_MIN, INT32_MAX));
+  };
+  // Far from the surface: at the edge of 16 bits, at the ends of 32, or a whole 65536 from
+  // the surface (where the 16.16 steps bring it back).
+  const auto far = [&](int32_t v) -> int32_t {
+    switch (any(0, 2)) {
+      case 0: return add(32768 * any(-1, 1), any(-3, 3));
+      case 1: return any(0, 1) ? INT32_MAX - any(0, 3) : INT32_MIN + any(0, 3);
+      default: return add(v, 65536 * int64_t{any(-2, 2)});
+    }
+  };
   const int32_t effects[] = {0, 1, 2, 3, 5, 8, 9, 16, 17, 20, 33, 37};
   const auto random = [&] {
     Call c{any(0, 4), {}, {}, effects[any(0, 11)], GfxRect(0, 0, 96, 80), {}};
@@ -105,25 +122,63 @@ TEST(SoftDevices, FramesBuiltOnTheLastOneEqualFramesDrawnAfresh) {
     const auto near = [&](int v) { return v + any(-8, 30); };
     c.P = any(0, 1) ? QuadFromBounds(x, y, any(1, 30), any(1, 30))
                     : TPoint4{TGfxPoint{x, y}, {near(x), near(y)}, {near(x), near(y)}, {near(x), near(y)}};
+    switch (any(0, 7)) {
+      case 0: {  // the whole call moved a multiple of 65536
+        const int64_t dx = 65536 * int64_t{any(-2, 2)}, dy = 65536 * int64_t{any(-2, 2)};
+        for (TGfxPoint& p : c.P) p = {add(p.X, dx), add(p.Y, dy)};
+        break;
+      }
+      case 1:
+        for (TGfxPoint& p : c.P) {
+          if (any(0, 1)) p.X = far(p.X);
+          if (any(0, 1)) p.Y = far(p.Y);
+        }
+        break;
+      default: break;
+    }
     for (uint32_t& colour : c.C) colour = static_cast<uint32_t>(rng());
-    if (any(0, 3) == 0) c.Clip = GfxRect(any(0, 50), any(0, 40), any(40, 96), any(30, 80));
+    if (any(0, 3) == 0) c.Clip = GfxRect(any(0, 50), any(0, 40), any(40, 120), any(30, 100));
     if (any(0, 5) == 0) c.Offset = {any(-4, 4), any(-4, 4)};
     return c;
   };
   TGfxForm form;
-  TGfxDeviceGDI kept(&form), fresh(&form);  // `fresh` never shows a frame, so builds on none
-  std::unique_ptr<TGfxImage> images[2];
-  for (TGfxDeviceSoft* d : {static_cast<TGfxDeviceSoft*>(&kept), static_cast<TGfxDeviceSoft*>(&fresh)}) {
-    d->SetWidth(96);
-    d->SetHeight(80);
-    ASSERT_EQ(d->Initialize(), 0);
-    ASSERT_EQ(d->InitDevice(), 0);
-    images[d == &kept ? 0 : 1] = CardImage(*d);
-  }
+  // `fresh` never shows a frame, so builds on none.
+  TGfxDeviceGDI kept(&form), fresh(&form);
+  TGfxDevice2 kept2(&form);
+  TGfxDeviceSoft* const devices[] = {&kept, &kept2, &fresh};
+  const auto each = [&](auto&& f) {
+    for (TGfxDeviceSoft* d : devices) f(*d);
+  };
+  each([&](TGfxDeviceSoft& d) {
+    d.SetWidth(96);
+    d.SetHeight(80);
+    ASSERT_EQ(d.Initialize(), 0);
+    ASSERT_EQ(d.InitDevice(), 0);
+  });
+  // The kept devices share one picture (of the first's kind); `fresh` has its own twin.
+  std::unique_ptr<TGfxImage> images[2] = {CardImage(kept), CardImage(fresh)};
   const auto touchPictures = [&] {
     const int x = any(0, 31), y = any(0, 31);
     const uint32_t colour = static_cast<uint32_t>(rng());
     for (auto& image : images) image->SetPixel(x, y, colour, 0);
+  };
+  const auto renewPictures = [&] {
+    images[0].reset();
+    images[0] = CardImage(kept);
+    images[1] = CardImage(fresh);
+  };
+  bool vsync = false;
+  const auto remake = [&] {
+    if (any(0, 1)) {
+      vsync = !vsync;
+      each([&](TGfxDeviceSoft& d) { d.SetVSync(vsync); });
+    } else {
+      const int32_t w = 60 + any(0, 6) * 10, h = 50 + any(0, 6) * 10;
+      each([&](TGfxDeviceSoft& d) {
+        d.SetWidth(w);
+        d.SetHeight(h);
+      });
+    }
   };
   const auto draw = [&](TGfxDeviceSoft& d, TGfxImage* image, const Call& c) {
     d.SetClipRect(c.Clip);
@@ -136,36 +191,85 @@ TEST(SoftDevices, FramesBuiltOnTheLastOneEqualFramesDrawnAfresh) {
       default: d.PutPixel(c.P[0].X, c.P[0].Y, c.C[0], c.Effect); break;
     }
   };
+  const auto drawAll = [&](const Call& c) {
+    draw(kept, images[0].get(), c);
+    draw(kept2, images[0].get(), c);
+    draw(fresh, images[1].get(), c);
+  };
+  // Where a kept device's frame as it stands (the DirectDraw device's as Present copies it)
+  // first differs from `fresh`'s; empty when none does.
+  std::vector<uint32_t> got, want;
+  const auto differs = [&]() -> std::string {
+    int32_t w = 0, h = 0;
+    fresh.ReadFrame(want, w, h);
+    for (int k = 0; k < 2; ++k) {
+      if (k == 0) {
+        kept.ReadFrame(got, w, h);
+      } else {
+        got.assign(want.size(), 0);
+        kept2.CopyFrame(got.data(), w * 4, COLOR_A8R8G8B8);
+      }
+      const auto at = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
+      if (at.first != want.end() || at.second != got.end())
+        return (k == 0 ? "GDI" : "DirectDraw") + std::string(" at pixel ") + std::to_string(at.first - want.begin());
+    }
+    return "";
+  };
   std::vector<Call> scene(30);
   for (Call& c : scene) c = random();
+  // Now and then a frame of more calls than a device keeps: adding single pixels, so any
+  // drawn twice or left out shows.
+  size_t bulk = 0;
+  constexpr size_t kKept = size_t{1} << 14;
   uint32_t clear = 0xFF102030u;
-  std::vector<uint32_t> got, want;
-  int32_t w = 0, h = 0;
-  for (int frame = 0; frame < 400; ++frame) {
+  const int frames = std::getenv("VX_QUICK") != nullptr ? 500 : 1500;
+  for (int frame = 0; frame < frames; ++frame) {
     const size_t at = static_cast<size_t>(any(0, static_cast<int>(scene.size()) - 1));
-    switch (any(0, 9)) {
+    int32_t& corner = scene[at].P[static_cast<size_t>(any(0, 3))].Y;
+    switch (any(0, 15)) {
       case 0: case 1: break;  // the same frame again
-      case 2: case 3: case 4: scene[at].P[any(0, 3)].Y += any(-3, 3); break;
+      case 2: case 3: case 4: corner = add(corner, any(-3, 3)); break;
       case 5: scene[at] = random(); break;
       case 6: scene.insert(scene.begin() + static_cast<std::ptrdiff_t>(at), random()); break;
       case 7: if (scene.size() > 2) scene.erase(scene.begin() + static_cast<std::ptrdiff_t>(at)); break;
       case 8: touchPictures(); break;
+      case 9: renewPictures(); break;
+      case 10: remake(); break;
+      case 11: bulk = any(0, 2) ? 0 : kKept - 40 + static_cast<size_t>(any(0, 80)); break;
+      case 12: {
+        const int64_t dx = any(-3, 3), dy = any(-3, 3) + 65536 * int64_t{any(-1, 1)};
+        for (TGfxPoint& p : scene[at].P) p = {add(p.X, dx), add(p.Y, dy)};
+        break;
+      }
       default: clear = static_cast<uint32_t>(rng()); break;
     }
     const int changeAt = any(0, 3) == 0 ? any(0, static_cast<int>(scene.size())) : -1;
-    const bool readEarly = any(0, 7) == 0;
-    kept.Clear(clear);
-    fresh.Clear(clear);
+    const int changeHow = any(0, 5);
+    const bool readEarly = any(0, 7) == 0, cleared = any(0, 9) != 0;
+    if (cleared) each([&](TGfxDeviceSoft& d) { d.Clear(clear); });
     for (size_t i = 0; i < scene.size(); ++i) {
-      if (static_cast<int>(i) == changeAt) touchPictures();
-      if (readEarly && i == at) kept.ReadFrame(got, w, h);
-      draw(kept, images[0].get(), scene[i]);
-      draw(fresh, images[1].get(), scene[i]);
+      if (static_cast<int>(i) == changeAt) {
+        if (changeHow == 0) renewPictures();
+        else if (changeHow == 1) remake();
+        else touchPictures();
+      }
+      if (readEarly && i == at) {
+        ASSERT_EQ(differs(), "") << "frame " << frame << " read before call " << i;
+      }
+      drawAll(scene[i]);
+    }
+    for (size_t i = 0; i < bulk; ++i) {
+      const int32_t x = static_cast<int32_t>(i % 89), y = static_cast<int32_t>(i / 89 % 61);
+      const TGfxRect all = GfxRect(0, 0, 96, 80);
+      each([&](TGfxDeviceSoft& d) {
+        d.SetClipRect(all);
+        d.SetDrawOffset({});
+        d.PutPixel(x, y, 0xFF010203u, 2);
+      });
     }
     ASSERT_EQ(kept.Present(), 0);
-    ASSERT_EQ(kept.ReadFrame(got, w, h), 0);
-    ASSERT_EQ(fresh.ReadFrame(want, w, h), 0);
-    ASSERT_EQ(got, want) << "frame " << frame;
+    ASSERT_EQ(kept2.Present(), 0);
+    ASSERT_EQ(differs(), "") << "frame " << frame;
   }
 }
 
