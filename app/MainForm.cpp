@@ -126,8 +126,18 @@ void TfrmMain::CleanUpInterruptedSaves() {
   std::string error;
   if (!vx::RecoverFileJournal(ctx_.Setting->PlayersFolder + "saves.journal", &error))
     Log("ERROR: An interrupted save could not be finished: " + error);
-  // The last round of a run that was interrupted, into the files it would have left.
-  vx::ReplayRoundRecord(ctx_.Setting->PlayersFile, ctx_.Setting->CasinosFolder);
+  // The last round of a run that was interrupted, into the files it would have left. One that
+  // cannot be is kept aside before a save of this run could empty it, and the player told
+  // what it means for the bank.
+  std::string refused;
+  if (!vx::ReplayRoundRecord(ctx_.Setting->PlayersFile, ctx_.Setting->CasinosFolder, &refused) && !refused.empty()) {
+    const vx::XMLFileProblem aside = vx::SetRoundRecordAside(ctx_.Setting->PlayersFile, refused);
+    QueueProblem("The game was interrupted during a visit to a machine, and what you won or lost there could not be "
+                 "added to your bank (" + aside.Reason + "). Its record is " +
+                 (aside.KeptAs.empty() ? "left as " + vx::ExtractFileName(aside.FileName)
+                                       : "kept as " + vx::ExtractFileName(aside.KeptAs)) +
+                 ", and your bank stays as it was last saved.");
+  }
   int removed = vx::RemoveStaleTemporaries(ctx_.Setting->ProgramFolder) + vx::RemoveStaleTemporaries(ctx_.Setting->PlayersFolder);
   for (const std::string& casino : vx::ListDirectory(ctx_.Setting->CasinosFolder, false, true))
     removed += vx::RemoveStaleTemporaries(ctx_.Setting->CasinosFolder + casino);

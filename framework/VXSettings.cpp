@@ -70,7 +70,9 @@ bool TVXSetting::Load() {
   bool ok = true;
   if (!SettingsFile.empty()) {
     const std::string file = vx::ResolvePath(SettingsFile);
-    if (vx::FileExists(file)) {
+    // Only a name that holds nothing is a missing file: a folder, a pipe or a link to nothing
+    // in its place is one that cannot be read, kept aside and told like a damaged one.
+    if (vx::PathExists(file)) {
       try {
         ok = LoadFromFile(file);
       } catch (const std::exception& e) {

@@ -130,9 +130,6 @@ void ReportRoundSaveFailure() {
 
 // A path of the record's that names a file in the casinos folder; empty otherwise.
 std::string InsideFolder(const std::string& path, const std::string& folder) {
-  // A control character (a NUL above all, which the file calls would cut the name at) is
-  // damage, never part of a name the program wrote.
-  if (std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return {};
   std::string root = ResolvePath(folder);
   if (!root.empty() && root.back() != '/') root += '/';
   const std::string resolved = ResolvePath(path);
@@ -142,17 +139,26 @@ std::string InsideFolder(const std::string& path, const std::string& folder) {
   return resolved;
 }
 
-// A path of the record's that names `name` (any case) in a casino's own folder, one level
-// below the casinos folder, as the program names a casino's statistics and game data; empty
-// otherwise, so a damaged record can neither make up files nor overwrite a casino's others.
+// The file of a casino's own folder here that a path of the record's names, as the program
+// names a casino's statistics and game data: "<casinos folder>\<casino>\<name>" (`name` in
+// any case). The record may come from another place, the game folder moved or copied since
+// it was written, so the casinos folder, the casino and the file are matched by name, and the
+// casino must be one of this folder's. Empty otherwise, so a damaged record can neither make
+// up files, nor overwrite a casino's others, nor write outside this folder.
 std::string CasinoFile(const std::string& path, const std::string& folder, const std::string& name) {
-  const std::string resolved = InsideFolder(path, folder);
-  if (resolved.empty() || name.empty()) return {};
-  std::string root = ResolvePath(folder);
-  if (!root.empty() && root.back() != '/') root += '/';
-  const std::vector<std::string> parts = Split(std::string_view(resolved).substr(root.size()), '/');
-  if (parts.size() != 2 || parts[0].empty() || LowerCase(parts[1]) != LowerCase(name)) return {};
-  return resolved;
+  // A control character (a NUL above all, which the file calls would cut the name at) is
+  // damage, never part of a name the program wrote.
+  if (name.empty() ||
+      std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return {};
+  std::string root = ToNativePath(folder);
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  const std::vector<std::string> parts = Split(ToNativePath(path), '/');
+  if (parts.size() < 3 || !SameText(parts[parts.size() - 3], ExtractFileName(root)) || !SameText(parts.back(), name))
+    return {};
+  const std::string& casino = parts[parts.size() - 2];
+  if (casino.empty() || casino == "." || casino == ".." || !DirectoryExists(folder + casino)) return {};
+  return InsideFolder(folder + casino + "\\" + parts.back(), folder);
 }
 
 // A whole XML file into `object`; false (with the reason) when it is not read whole.
@@ -160,9 +166,16 @@ template <class T>
 bool ReadWhole(const std::string& path, T& object, std::string& reason) {
   std::string text;
   if (!ReadWholeFile(ResolvePath(path), text, &reason)) return false;
+  if (text.find('\0') != std::string::npos) {
+    reason = "it holds a zero byte";
+    return false;
+  }
   try {
-    if (object.SetXML(text) == XMLReadResult::Complete) return true;
-    reason = "it could not be read whole";
+    const XMLReadResult result = object.SetXML(text);
+    if (result == XMLReadResult::Complete) return true;
+    reason = result == XMLReadResult::AfterRoot ? "more follows its root element"
+             : result == XMLReadResult::NoRoot  ? "it has no root element"
+                                                : "it could not be read whole";
   } catch (const std::exception& e) {
     reason = e.what();
   }
@@ -286,29 +299,33 @@ std::optional<std::pair<std::string, std::string>> RoundRecordToClear(const std:
   return std::make_pair(file, std::string());
 }
 
-bool ReplayRoundRecord(const std::string& playersFile, const std::string& casinosFolder) {
+bool ReplayRoundRecord(const std::string& playersFile, const std::string& casinosFolder, std::string* refused) {
   const std::string file = RoundRecordFile(playersFile);
   if (file.empty() || FileSize(file) <= 0) return true;
   std::string reason;
   auto leave = [&](const std::string& why) {
     Log("ERROR: The last round's record " + file + " was not replayed: " + why);
+    if (refused != nullptr) *refused = why;
     return false;
   };
   TVXRoundRecord record;
-  if (!ReadWhole(file, record, reason)) return leave(reason);
+  if (!ReadWhole(file, record, reason)) return leave("its file is damaged: " + reason);
   TVXPlayers players;
   players.FileName = playersFile;
-  if (!ReadWhole(playersFile, players, reason)) return leave(playersFile + ": " + reason);
+  if (!ReadWhole(playersFile, players, reason)) return leave(ExtractFileName(playersFile) + " could not be read: " + reason);
   TVXPlayer* player = players.FindPlayer(record.PlayerName);
-  if (player == nullptr) return leave("no player " + record.PlayerName);
+  if (player == nullptr) return leave("no player is named " + record.PlayerName);
   player->Bank = record.Bank;
   std::vector<FileWrite> writes{{playersFile, players.FileText()}};
 
-  if (!record.StatisticsFile.empty() && record.GameStatistics.Count() == 1) {
-    const std::string statistics = CasinoFile(record.StatisticsFile, casinosFolder, "casino.xml");
-    if (statistics.empty()) return leave(record.StatisticsFile + " is not a casino's file");
+  // Where the game's files lie in this folder (the record may name them in another).
+  const bool counted = !record.StatisticsFile.empty() && record.GameStatistics.Count() == 1;
+  const std::string statistics = counted ? CasinoFile(record.StatisticsFile, casinosFolder, "casino.xml") : std::string();
+  if (counted) {
+    if (statistics.empty()) return leave(record.StatisticsFile + " is not the statistics of a casino here");
     TVXCasino casino;
-    if (FileExists(statistics) && !ReadWhole(statistics, casino, reason)) return leave(statistics + ": " + reason);
+    if (FileExists(statistics) && !ReadWhole(statistics, casino, reason))
+      return leave(ExtractFileName(statistics) + " could not be read: " + reason);
     const TGameStatictics* after = record.GameStatistics.Items(0);
     TGameStatictics* game =
         casino.FindPlayerStatistics(record.PlayerName, true)->FindGameStatistics(after->GameIDStr, true);
@@ -321,23 +338,43 @@ bool ReplayRoundRecord(const std::string& playersFile, const std::string& casino
   if (!record.DataFile.empty()) {
     // A game's data file: beside the statistics and named after the game they count when the
     // record has them (the statistics may have been left out), never the casino's own file.
-    const bool counted = !record.StatisticsFile.empty() && record.GameStatistics.Count() == 1;
-    const std::string own = ExtractFileName(ResolvePath(record.DataFile));
+    const std::string own = ExtractFileName(ToNativePath(record.DataFile));
     const std::string expected = counted ? record.GameStatistics.Items(0)->GameIDStr + ".dat"
                                  : LowerCase(own).ends_with(".dat") && LowerCase(own) != "casino.dat" ? own
                                                                                                     : std::string();
     const std::string dataFile = CasinoFile(record.DataFile, casinosFolder, expected);
-    if (dataFile.empty() ||
-        (counted && ExtractFilePath(dataFile) != ExtractFilePath(CasinoFile(record.StatisticsFile, casinosFolder, "casino.xml"))))
-      return leave(record.DataFile + " is not a game's data file");
+    if (dataFile.empty() || (counted && ExtractFilePath(dataFile) != ExtractFilePath(statistics)))
+      return leave(record.DataFile + " is not a game's data file here");
     writes.push_back({dataFile, record.DataText});
   }
   writes.push_back({file, {}});
   std::string error;
-  if (!WriteFilesAtomic(players.JournalFile(), writes, &error))
+  if (!WriteFilesAtomic(players.JournalFile(), writes, &error)) {
+    // Decided before it failed: the journal finishes the replay, at the next save or start.
+    if (PathExists(players.JournalFile())) {
+      Log("ERROR: The last round's record " + file + " is replayed later: " + error);
+      return false;
+    }
     return leave("the files could not be written: " + error);
+  }
   Log("INFO: The last round before an interruption was saved into " + playersFile);
   return true;
+}
+
+XMLFileProblem SetRoundRecordAside(const std::string& playersFile, const std::string& reason) {
+  // Under the first free name, never over an earlier copy.
+  const std::string file = RoundRecordFile(playersFile);
+  XMLFileProblem problem{true, file, reason, {}};
+  std::string error;
+  for (int n = 0; n < 1000 && problem.KeptAs.empty(); ++n) {
+    const std::string target = file + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+    if (PathExists(target)) continue;
+    if (RenameFileNoReplace(file, target, &error)) problem.KeptAs = target;
+    else if (!PathExists(target)) break;  // not a name clash
+  }
+  if (problem.KeptAs.empty()) Log("ERROR: Could not keep " + file + " aside: " + error + "; it is left as it is");
+  else Log("ERROR: " + file + " was kept as " + problem.KeptAs);
+  return problem;
 }
 
 }  // namespace vx

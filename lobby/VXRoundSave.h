@@ -18,6 +18,7 @@
 
 #include "games/GameStatistics.h"
 #include "xmlstore/TSYXML.h"
+#include "xmlstore/XMLStore.h"
 
 class TVXCasino;
 class TVXGameData;
@@ -74,8 +75,17 @@ std::optional<std::pair<std::string, std::string>> RoundRecordToClear(const std:
 
 // At start, before the players and casinos are read: a record left by a crash is put into
 // the players, the casino statistics and the game data, and cleared, as one journaled save.
-// A record or a file that cannot be read whole is logged and left as it is (the files'
-// own loading then sets a damaged one aside). True when nothing was left undone.
-bool ReplayRoundRecord(const std::string& playersFile, const std::string& casinosFolder);
+// The record's files are this folder's own by name: it may have been written in another
+// place (the game folder moved or copied since). True when nothing was left undone. A record
+// that cannot be replayed (damaged, a file of it or of the players that cannot be read whole,
+// naming no casino's file here, nor a player of the list) changes nothing; `refused` then
+// says why, so that it is set aside (SetRoundRecordAside) before any save of the run could
+// empty it. `refused` stays empty when a failed write leaves the replay decided (its journal
+// finishes it).
+bool ReplayRoundRecord(const std::string& playersFile, const std::string& casinosFolder, std::string* refused = nullptr);
+// Moves the record aside as "lastround.xml.bad" ("lastround.xml.bad1", ... when taken; an
+// earlier copy is never replaced), logged. The problem to tell the player: KeptAs is empty
+// when the record could not be moved.
+XMLFileProblem SetRoundRecordAside(const std::string& playersFile, const std::string& reason);
 
 }  // namespace vx

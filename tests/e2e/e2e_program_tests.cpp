@@ -58,16 +58,19 @@ struct Installation {
   }
 };
 
-// Waits until the developer log shows the sign-in box (the start sequence is done).
-bool ReachesSignIn(const Installation& inst, pid_t pid) {
+// Waits until the developer log shows `what`.
+bool LogShows(const Installation& inst, pid_t pid, const std::string& what) {
   for (int i = 0; i < 600; ++i) {
-    if (inst.DebugLog().find("INFO: Login dialog") != std::string::npos) return true;
+    if (inst.DebugLog().find(what) != std::string::npos) return true;
     int status = 0;
     if (::waitpid(pid, &status, WNOHANG) != 0) return false;
     std::this_thread::sleep_for(50ms);
   }
   return false;
 }
+
+// Waits until the developer log shows the sign-in box (the start sequence is done).
+bool ReachesSignIn(const Installation& inst, pid_t pid) { return LogShows(inst, pid, "INFO: Login dialog"); }
 
 // Whether the program has reached its own code and catches the close request: before that, a
 // loaded machine can still be starting the sanitizer runtime, and SIGTERM would simply kill it.
@@ -167,7 +170,10 @@ TEST(Program, PlayerRunKeepsTheShippedSoundChoiceAndWritesNoDebugLog) {
 }
 
 // One copy per program folder: a second start names the living holder and stops; a copy
-// killed outright holds nothing; Ctrl+C closes as the window's close button does.
+// killed outright holds nothing; Ctrl+C closes as the window's close button does. A round
+// record the killed copy left that cannot be replayed (anything after its root), and a folder
+// in place of the settings, are set aside and told at start (what the stop request cuts short
+// is told on the way out); the bank stays as saved.
 TEST(Program, ASecondStartNamesTheHolderAndAKilledCopyLeavesTheFolderFree) {
   Installation inst;
   vxtest::TempDir::WriteFile((inst.cwd / "dev.id").string(), "");
@@ -189,4 +195,24 @@ TEST(Program, ASecondStartNamesTheHolderAndAKilledCopyLeavesTheFolderFree) {
   EXPECT_EQ(CloseAndWait(third, SIGINT), 0);
   EXPECT_TRUE(fs::exists(inst.program / "settings.xml"));
   EXPECT_NE(inst.DebugLog().find("INFO: Close requested by signal " + std::to_string(SIGINT)), std::string::npos);
+
+  const std::string players = "<VXPlayers><VXPlayer><PlayerName>Ann</PlayerName><Bank>1067</Bank></VXPlayer></VXPlayers>";
+  const std::string record = "<VXRoundRecord><PlayerName>Ann</PlayerName><Bank>1167</Bank></VXRoundRecord>";
+  fs::create_directories(inst.program / "Players");
+  vxtest::TempDir::WriteFile((inst.program / "Players" / "players.xml").string(), players);
+  vxtest::TempDir::WriteFile((inst.program / "Players" / "lastround.xml").string(), record + record);
+  fs::remove(inst.program / "settings.xml");
+  fs::create_directory(inst.program / "settings.xml");
+  fs::remove(inst.program / "vxcasino_debug.log");
+  const pid_t fourth = inst.Start(errors);
+  // Told or not, the copy is closed: a box would keep it waiting.
+  const bool shown = LogShows(inst, fourth, "ERROR: The saved file settings.xml is damaged") &&
+                    LogShows(inst, fourth, "ERROR: The game was interrupted during a visit to a machine");
+  EXPECT_EQ(CloseAndWait(fourth, SIGINT), 0);
+  ASSERT_TRUE(shown) << inst.DebugLog();
+  EXPECT_TRUE(fs::is_directory(inst.program / "settings.xml.bad"));
+  EXPECT_EQ(vxtest::TempDir::ReadFile((inst.program / "Players" / "lastround.xml.bad").string()), record + record);
+  EXPECT_EQ(vxtest::TempDir::ReadFile((inst.program / "Players" / "players.xml").string()).find("<Bank>1167</Bank>"),
+            std::string::npos);
+  EXPECT_NE(vxtest::TempDir::ReadFile(errors).find("lastround.xml.bad"), std::string::npos) << vxtest::TempDir::ReadFile(errors);
 }

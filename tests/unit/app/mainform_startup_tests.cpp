@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "ShellHarness.h"
+#include "core/Log.h"
 #include "core/Random.h"
 #include "framework/VXContext.h"
 #include "framework/VXDebug.h"
@@ -373,15 +374,28 @@ TEST(StartUpChecks, SecondCopyAndDamagedDataStopTheStartAndInterruptedSavesAreTi
   EXPECT_FALSE(vx::FileExists(h.ProgramFile("Players/saves.journal")));
 }
 
-// The record of a round played before a crash goes into the players file, and is cleared.
+// The record of a round played before a crash goes into the players file, and is cleared. One
+// that cannot be (here anything after its root: which bank is right?) leaves the players file
+// as it is, is kept aside before a save could empty it, and the player is told.
 TEST(StartUpChecks, ARoundLeftByACrashIsReplayedIntoThePlayers) {
-  Harness after;
-  std::filesystem::create_directories(after.ProgramFile("Players"));
-  vxtest::TempDir::WriteFile(after.ProgramFile("Players/players.xml"),
-                             "<VXPlayers><VXPlayer><PlayerName>Ann</PlayerName><Bank>900</Bank></VXPlayer></VXPlayers>");
-  vxtest::TempDir::WriteFile(after.ProgramFile("Players/lastround.xml"),
-                             "<VXRoundRecord><PlayerName>Ann</PlayerName><Bank>1040</Bank></VXRoundRecord>");
-  ASSERT_TRUE(after.Start());
-  EXPECT_NE(vxtest::TempDir::ReadFile(after.ProgramFile("Players/players.xml")).find("<Bank>1040</Bank>"), std::string::npos);
-  EXPECT_EQ(vx::FileSize(after.ProgramFile("Players/lastround.xml")), 0);
+  const std::string players = "<VXPlayers><VXPlayer><PlayerName>Ann</PlayerName><Bank>1067</Bank></VXPlayer></VXPlayers>";
+  const std::string record = "<VXRoundRecord><PlayerName>Ann</PlayerName><Bank>1167</Bank></VXRoundRecord>";
+  for (const std::string& after : {std::string(), record, std::string(" x")}) {
+    Harness h;
+    std::filesystem::create_directories(h.ProgramFile("Players"));
+    vxtest::TempDir::WriteFile(h.ProgramFile("Players/players.xml"), players);
+    vxtest::TempDir::WriteFile(h.ProgramFile("Players/lastround.xml"), record + after);
+    vx::ClearLog();
+    ASSERT_TRUE(h.Start());
+    const std::string bank = after.empty() ? "<Bank>1167</Bank>" : "<Bank>1067</Bank>";
+    EXPECT_NE(vxtest::TempDir::ReadFile(h.ProgramFile("Players/players.xml")).find(bank), std::string::npos) << after;
+    EXPECT_EQ(vx::FileSize(h.ProgramFile("Players/lastround.xml")), after.empty() ? 0 : -1);
+    EXPECT_EQ(vx::LogContains("ERROR: The game was interrupted during a visit to a machine, and what you won or lost "
+                              "there could not be added to your bank (its file is damaged: more follows its root "
+                              "element). Its record is kept as lastround.xml.bad"),
+              !after.empty());
+    if (!after.empty()) {
+      EXPECT_EQ(vxtest::TempDir::ReadFile(h.ProgramFile("Players/lastround.xml.bad")), record + after);
+    }
+  }
 }

@@ -9,6 +9,7 @@
 #include "framework/VXSettings.h"
 #include "platform/Files.h"
 #include "support/TempDir.h"
+#include "xmlstore/XMLStore.h"
 
 namespace fs = std::filesystem;
 
@@ -100,14 +101,28 @@ TEST(Settings, AFileReadOnlyInPartKeepsWhatWasReadWithoutTheForcedValuesAndIsKep
   EXPECT_FALSE(vx::FileExists(f.SettingsFile()));
 }
 
+// Also a folder or a link to nothing in the file's place: told (at start, in a box), never
+// taken for a missing file without a word.
 TEST(Settings, GarbageAndEmptyFilesLeaveTheFreshValuesAndAreKeptAside) {
-  for (const std::string& text : {std::string(), std::string("\x01\x02garbage<"), std::string("<Other/>")}) {
+  for (const std::string& text : {std::string(), std::string("\x01\x02garbage<"), std::string("<Other/>"),
+                                  std::string("folder"), std::string("link")}) {
     Folder f;
-    vxtest::TempDir::WriteFile(f.SettingsFile(), text);
+    if (text == "folder") fs::create_directories(f.SettingsFile());
+    else if (text == "link") fs::create_symlink(f.SettingsFile() + ".gone", f.SettingsFile());
+    else vxtest::TempDir::WriteFile(f.SettingsFile(), text);
+    int told = 0;
+    vx::SetXMLFileProblemHandler([&](const vx::XMLFileProblem& p) { told += p.Damaged && p.KeptAs == f.SettingsFile() + ".bad"; });
     TVXSetting s(f.Program(), f.Temp());
+    vx::SetXMLFileProblemHandler(nullptr);
     EXPECT_FALSE(s.optSoundEnabled);
     EXPECT_EQ(s.optMusicVolume, 0);
-    EXPECT_EQ(vxtest::TempDir::ReadFile(f.SettingsFile() + ".bad"), text);
+    EXPECT_EQ(told, 1) << text;
+    EXPECT_FALSE(vx::PathExists(f.SettingsFile())) << text;
+    if (text == "folder") {
+      EXPECT_TRUE(vx::DirectoryExists(f.SettingsFile() + ".bad"));
+    } else if (text != "link") {
+      EXPECT_EQ(vxtest::TempDir::ReadFile(f.SettingsFile() + ".bad"), text);
+    }
   }
 }
 

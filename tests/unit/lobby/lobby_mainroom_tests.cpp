@@ -646,6 +646,9 @@ TEST(SaveFaults, AKillDuringPlayGivesWhatThePlayerOwnedThen) {
   };
   auto click = [&](TVXCustomControl* c) { return [c] { c->OnClick(c); }; };
   const std::vector<Point> pokerPoints = {
+      // An ordinary save of the players mid-visit (the profile dialog's) keeps the record. First,
+      // while the record on disk is still the visit's own: each kill below replays and clears it.
+      {"after the players are saved", [&] { EXPECT_TRUE(rig.Players().SaveToFile()); }, [] { return 1000; }, "HAND_POKER", 0},
       {"during the deal", [&] { dealAces(); ps.BtnDeal->OnClick(ps.BtnDeal); }, [] { return 990; }, "HAND_POKER", 0},
       {"holding", [] {}, [] { return 990; }, "HAND_POKER", 0},
       {"during the draw", [&] { kingsFirst(); ps.BtnDeal->OnClick(ps.BtnDeal); }, [&] { return 990 + win; }, "HAND_POKER", 1},
@@ -694,7 +697,8 @@ TEST(SaveFaults, AKillDuringPlayGivesWhatThePlayerOwnedThen) {
 
 // Every round's end records what leaving the machine then would: the credit in the bank and
 // the visit in the statistics, without changing anything in play and without writing the
-// players or the statistics themselves.
+// players or the statistics themselves. A crash then, and the game folder copied elsewhere
+// before the next start: that start finds the visit settled in its own files.
 TEST(SaveFaults, ARoundsRecordHoldsTheVisitAsIfTheMachineWereLeft) {
   LobbyRig rig;
   Lobby lobby(rig);
@@ -703,6 +707,7 @@ TEST(SaveFaults, ARoundsRecordHoldsTheVisitAsIfTheMachineWereLeft) {
   lobby.room->EnterGame(10);
   FakeGame* game = lobby.last;
   const std::string playersFile = vx::ToNativePath(rig.Players().FileName);
+  const std::string recordFile = vx::ToNativePath(vx::RoundRecordFile(rig.Players().FileName));
   const std::string before = vxtest::TempDir::ReadFile(playersFile);
   // Two rounds in a row; the second's record may replace the first's before it is written.
   PlayRound(game);
@@ -714,25 +719,41 @@ TEST(SaveFaults, ARoundsRecordHoldsTheVisitAsIfTheMachineWereLeft) {
   vx::WaitForRoundSaves();
   EXPECT_EQ(vxtest::TempDir::ReadFile(playersFile), before);
   EXPECT_FALSE(fs::exists(vx::ToNativePath(rig.DefaultCasino()->StatisticsFile)));
-  EXPECT_EQ(fs::status(vx::ToNativePath(vx::RoundRecordFile(rig.Players().FileName))).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
-  // A crash now: the next start finds the visit settled.
-  ASSERT_TRUE(NextStart(rig));
+  EXPECT_EQ(fs::status(recordFile).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  // A bank and credit of exactly the ceiling are recorded; one more is not.
+  ann->Bank = UINT32_MAX - 180;
+  EXPECT_NE(vx::RoundRecordText(rig.Players(), *ann, *rig.DefaultCasino(), game->Data, "VXG_VP_JACKSORBETTER")
+                .value_or("")
+                .find("<Bank>-1</Bank>"),
+            std::string::npos);
+  ann->Bank += 1;
+  EXPECT_FALSE(vx::RoundRecordText(rig.Players(), *ann, *rig.DefaultCasino(), game->Data, "VXG_VP_JACKSORBETTER"));
+  ann->Bank = 900;
+
+  vxtest::TempDir moved;
+  fs::copy(rig.ProgramFolder, moved.Path(), fs::copy_options::recursive);
+  const std::string there = moved.Str() + "/";
+  ASSERT_TRUE(vx::ReplayRoundRecord(there + "Players/players.xml", there + "Casinos/"));
   TVXPlayers players;
-  players.FileName = rig.Players().FileName;
+  players.FileName = there + "Players/players.xml";
   ASSERT_TRUE(players.LoadFromFile());
   EXPECT_EQ(players.FindPlayer("Ann")->Bank, 1080u);
   TVXCasino casino;
-  casino.StatisticsFile = rig.DefaultCasino()->StatisticsFile;
+  casino.StatisticsFile = there + "Casinos/" + LobbyRig::Casino + "/casino.xml";
   ASSERT_TRUE(casino.LoadStatistics());
   TGameStatictics* record = casino.FindPlayerStatistics("Ann", false)->FindGameStatistics("VXG_VP_JACKSORBETTER", false);
   EXPECT_EQ(record->CreditIn, 100u);
   EXPECT_EQ(record->CreditOut, 180u);
   EXPECT_EQ(record->FindHand("HAND_FLUSH", false)->Value, 2);
-  // Leaving after it saves the same, once, and the record goes with that save.
+  EXPECT_TRUE(fs::exists(there + "Casinos/" + LobbyRig::Casino + "/VXG_VP_JACKSORBETTER.dat"));
+  // Nothing of the first folder was touched.
+  EXPECT_EQ(vxtest::TempDir::ReadFile(playersFile), before);
+  EXPECT_GT(vx::FileSize(recordFile), 0);
+  // Leaving saves the same, once, and the record goes with that save: no later start
+  // replays it over what follows.
   lobby.room->ExitGame();
-  EXPECT_EQ(vxtest::TempDir::ReadFile(vx::ToNativePath(casino.StatisticsFile)), casino.GetXML());
-  EXPECT_EQ(vx::FileSize(vx::RoundRecordFile(rig.Players().FileName)), 0);
+  EXPECT_EQ(vxtest::TempDir::ReadFile(vx::ToNativePath(rig.DefaultCasino()->StatisticsFile)), casino.GetXML());
+  EXPECT_EQ(vx::FileSize(recordFile), 0);
 }
 
 // A record the writer cannot put in place is told once, on the main thread, through the
@@ -762,12 +783,15 @@ TEST(SaveFaults, ARoundThatCannotBeSavedIsToldOnceOnTheMainThread) {
   vx::ResetXMLFileSafetyForTests();
 }
 
-// A record that cannot be trusted is left as it is and changes nothing: damaged, naming a
-// file outside the casinos or other than a casino's statistics and a game's data, a player no
-// longer in the list, or over a damaged players file.
+// A record that cannot be trusted changes nothing: damaged (also with anything after its
+// root), naming a file outside the casinos, of no casino here, one folder too deep, or other
+// than a casino's statistics and a game's data, a player no longer in the list, or over a
+// damaged players file. It is set aside whole, never over an earlier copy.
 TEST(SaveFaults, ARecordThatCannotBeReplayedChangesNothing) {
   LobbyRig rig0;  // for the casinos folder the records name
   const std::string good = "<VXRoundRecord><PlayerName>Ann</PlayerName><Bank>1040</Bank></VXRoundRecord>";
+  const std::string statistics = "</StatisticsFile><GameStatistics><GameStatictics><GameIDStr>G</GameIDStr>"
+                                 "</GameStatictics></GameStatistics></VXRoundRecord>";
   struct Case {
     const char* what;
     std::string record;
@@ -775,13 +799,19 @@ TEST(SaveFaults, ARecordThatCannotBeReplayedChangesNothing) {
   };
   const Case cases[] = {
       {"damaged", good.substr(0, good.size() - 3), {}},
+      {"a second root", good + good, {}},
+      {"stray text", good + " 1167", {}},
       {"outside", "<VXRoundRecord><PlayerName>Ann</PlayerName><Bank>1</Bank><DataFile>/tmp/x.dat</DataFile></VXRoundRecord>", {}},
       {"nobody", "<VXRoundRecord><PlayerName>Bob</PlayerName><Bank>1</Bank></VXRoundRecord>", {}},
       {"casino's own", "<VXRoundRecord><PlayerName>Ann</PlayerName><Bank>1</Bank><DataFile>" + rig0.Settings().CasinosFolder +
                            "Main\\casino.dat</DataFile></VXRoundRecord>", {}},
       {"made-up name", "<VXRoundRecord><PlayerName>Ann</PlayerName><Bank>1</Bank><StatisticsFile>" + rig0.Settings().CasinosFolder +
-                           "Main\\cisino.xml</StatisticsFile><GameStatistics><GameStatictics><GameIDStr>G</GameIDStr>"
-                           "</GameStatictics></GameStatistics></VXRoundRecord>", {}},
+                           "Main\\cisino.xml" + statistics, {}},
+      {"no such casino here", "<VXRoundRecord><PlayerName>Ann</PlayerName><Bank>1</Bank><StatisticsFile>" +
+                                  rig0.Settings().CasinosFolder + "Gone\\casino.xml" + statistics, {}},
+      {"one folder too deep", "<VXRoundRecord><PlayerName>Ann</PlayerName><Bank>1</Bank><StatisticsFile>" +
+                                  rig0.Settings().CasinosFolder + LobbyRig::Casino + "\\" + LobbyRig::Casino +
+                                  "\\casino.xml" + statistics, {}},
       {"players", good, "<VXPlayers><VXPlayer><PlayerName>Ann</PlayerName><Bank>x</Bank></VXPlayer></VXPlayers>"},
   };
   for (const Case& c : cases) {
@@ -792,8 +822,15 @@ TEST(SaveFaults, ARecordThatCannotBeReplayedChangesNothing) {
     const std::string players = vxtest::TempDir::ReadFile(playersFile);
     const std::string recordFile = vx::ToNativePath(vx::RoundRecordFile(rig.Players().FileName));
     vxtest::TempDir::WriteFile(recordFile, c.record);
-    EXPECT_FALSE(vx::ReplayRoundRecord(rig.Players().FileName, rig.Settings().CasinosFolder)) << c.what;
+    std::string refused;
+    EXPECT_FALSE(vx::ReplayRoundRecord(rig.Players().FileName, rig.Settings().CasinosFolder, &refused)) << c.what;
+    EXPECT_FALSE(refused.empty()) << c.what;
     EXPECT_EQ(vxtest::TempDir::ReadFile(playersFile), players) << c.what;
     EXPECT_EQ(vxtest::TempDir::ReadFile(recordFile), c.record) << c.what;
+    vxtest::TempDir::WriteFile(recordFile + ".bad", "earlier");
+    EXPECT_EQ(vx::ToNativePath(vx::SetRoundRecordAside(rig.Players().FileName, refused).KeptAs), recordFile + ".bad1");
+    EXPECT_EQ(vxtest::TempDir::ReadFile(recordFile + ".bad1"), c.record) << c.what;
+    EXPECT_EQ(vxtest::TempDir::ReadFile(recordFile + ".bad"), "earlier");
+    EXPECT_FALSE(fs::exists(recordFile));
   }
 }
