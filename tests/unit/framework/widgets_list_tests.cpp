@@ -1,6 +1,7 @@
 // List boxes, scroll boxes, combo boxes and page controls: the draw log of a list with a header,
 // scroll limits, rows outside the client area, selection and clearing, nested clips, and
 // scripted mouse input through the main window's routing.
+#include <array>
 #include <random>
 #include <set>
 
@@ -80,13 +81,14 @@ TEST(ListBoxScrolling, EveryRowIsReachableWholeByClicksAndByHolding) {
   for (int round = 0; round < lists; ++round) {
     WidgetHost host;
     Screen screen(host);
-    // Tall enough below the header for both arrows.
+    // Heights around whole rows (the header, the pixel above the first row and the border's
+    // two lines besides), tall enough below the header for both arrows.
     const int32_t rows = static_cast<int32_t>(rng() % 31), header = rng() % 2 == 0 ? static_cast<int32_t>(rng() % 31) : 0;
-    const int32_t height = header + 25 + static_cast<int32_t>(rng() % 250);
+    const int32_t ih = 8 + static_cast<int32_t>(rng() % 33), off = std::array<int32_t, 4>{-1, 0, 1, ih / 2}[rng() % 4];
+    const int32_t height = std::max(header + 25, header + 3 + static_cast<int32_t>(rng() % 12) * ih + off);
     TVXListBox* lb = MakeList(screen, rows, 100, 100, 200, height);
-    lb->SetItemHeight(8 + static_cast<int32_t>(rng() % 33));
+    lb->SetItemHeight(ih);
     if (header > 0) lb->SetColumnHeaderHeight(header);
-    const int32_t ih = lb->ItemHeight();
     SCOPED_TRACE(std::to_string(rows) + " rows of " + std::to_string(ih) + " in " + std::to_string(height) +
                  " below a header of " + std::to_string(header));
     // Inside the border and below the header.
