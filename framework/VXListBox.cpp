@@ -168,14 +168,37 @@ void TVXListBox::SetItemIndex(int32_t index) {
 }
 
 void TVXListBox::SetItemHeight(int32_t height) {
-  itemHeight_ = vx::ClampCoordinate(height);
+  // Scrolling and the count of rows seen divide by it.
+  itemHeight_ = std::max(1, vx::ClampCoordinate(height));
   TVXPanel* client = Client();
+  client->SetTop(ClientHomeTop());
   for (int32_t i = 0; i < Items.Count(); ++i) {
     TVXListBoxItem* row = Items.rows_[static_cast<size_t>(i)];
     row->SetTop(Clamp32(int64_t{i} * itemHeight_ + client->Top() + 1));
     row->SetHeight(itemHeight_);
   }
   if (Items.Count() > 0) client->SetHeight(Clamp32(int64_t{Items.Count()} * itemHeight_));
+}
+
+int32_t TVXListBox::VisibleRows() const {
+  return std::max(0, ViewHeight() - 1) / itemHeight_;
+}
+
+TGfxRect TVXListBox::ClientClip() const {
+  TGfxRect r = TVXScrollControl::ClientClip();
+  r.Top = std::min(r.Bottom, Clamp32(int64_t{r.Top} + 1));
+  const int32_t rows = VisibleRows();
+  if (rows > 0) r.Bottom = Clamp32(int64_t{r.Top} + int64_t{rows} * itemHeight_);
+  return r;
+}
+
+int32_t TVXListBox::MaxScrollOffset() const {
+  // A list too low for one whole row still brings each row to the top of the view.
+  return Clamp32(std::max<int64_t>(0, int64_t{Items.Count()} - std::max(1, VisibleRows())) * itemHeight_);
+}
+
+bool TVXListBox::StepsWhileHeld(int32_t frames) const {
+  return frames >= RepeatDelay && (frames - RepeatDelay) % RepeatEvery == 0;
 }
 
 TVXListColumn* TVXListBox::AddColumn(const std::string& caption) {

@@ -69,9 +69,14 @@ private:
   std::vector<TVXListBoxItem*> rows_;
 };
 
+// The list scrolls by whole rows and shows only whole rows: at its end the last row stands whole
+// at the bottom, and a press on an arrow moves exactly one row.
 class TVXListBox : public TVXScrollControl {
 public:
   static constexpr uint32_t TextColor = 0xFF000005u;
+  // An arrow held down repeats its row after this many frames, then every RepeatEvery frames.
+  static constexpr int32_t RepeatDelay = 20;
+  static constexpr int32_t RepeatEvery = 6;
 
   explicit TVXListBox(TVXComponent* owner);
   VX_THEMED
@@ -83,8 +88,21 @@ public:
   // -1 clears the selection; values outside -1..Count-1 change nothing. Fires OnChange.
   void SetItemIndex(int32_t index);
   int32_t ItemHeight() const { return itemHeight_; }
-  // Rows already there are laid out again at the new height.
+  // Rows already there are laid out again at the new height (at least 1), from the top.
   void SetItemHeight(int32_t height);
+
+  // Whole rows the list's height holds below its header (the rows start a pixel below the
+  // client's top and end above the bottom border).
+  int32_t VisibleRows() const;
+  // The first row seen.
+  int32_t TopRow() const { return ScrollOffset() / itemHeight_; }
+  // The whole rows, from the top of the first (the pixel above it would show the end of the
+  // row before when scrolled); all the height when not one row fits.
+  TGfxRect ClientClip() const override;
+  // The last row at the bottom of the view.
+  int32_t MaxScrollOffset() const override;
+  int32_t ScrollStep() const override { return itemHeight_; }
+  bool StepsWhileHeld(int32_t frames) const override;
   // Kept for the list's users.
   int32_t Value = 0;
 

@@ -2,6 +2,7 @@
 #include "framework/VXScrollControl.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/Checked.h"
 #include "framework/VXEngine.h"
@@ -20,7 +21,20 @@ TVXScrollBar::TVXScrollBar(TVXComponent* owner, TVXScrollControl* control)
   up_->SetParent(this);
   down_ = new TVXButton(this);
   down_->SetParent(this);
+  // The first step comes with the press itself: a click quicker than a frame still scrolls.
+  up_->OnMouseDown = [this](TVXComponent*, int32_t, TShiftState, int32_t, int32_t) { Pressed(true); };
+  down_->OnMouseDown = [this](TVXComponent*, int32_t, TShiftState, int32_t, int32_t) { Pressed(false); };
   LayoutButtons();
+}
+
+void TVXScrollBar::Pressed(bool up) {
+  heldFrames_ = 0;
+  if (control_ == nullptr) return;
+  if (up) {
+    control_->ScrollUp();
+  } else {
+    control_->ScrollDown();
+  }
 }
 
 void TVXScrollBar::LayoutButtons() {
@@ -37,6 +51,14 @@ void TVXScrollBar::LayoutButtons() {
 void TVXScrollBar::Step() {
   TVXControl::Step();
   if (UpdateHalted() || control_ == nullptr) return;
-  if (up_->PressedLeft()) control_->ScrollUp();
-  if (down_->PressedLeft()) control_->ScrollDown();
+  const bool up = up_->PressedLeft(), down = down_->PressedLeft();
+  if (!up && !down) {
+    heldFrames_ = 0;
+    return;
+  }
+  if (heldFrames_ < INT32_MAX) ++heldFrames_;
+  if (control_->StepsWhileHeld(heldFrames_)) {
+    if (up) control_->ScrollUp();
+    if (down) control_->ScrollDown();
+  }
 }

@@ -45,27 +45,33 @@ void TVXScrollControl::LayoutClient() {
   bar_->SetWidth(BarWidth);
 }
 
+// The view ends above the bottom border, as it starts below the top one: what scrolls out of
+// it is neither drawn over the border nor below the control.
+int32_t TVXScrollControl::ViewHeight() const { return Clamp32(std::max<int64_t>(0, int64_t{Height()} - headerHeight_ - 2)); }
+
 TGfxRect TVXScrollControl::ClientClip() const {
-  // From inside the left and top border, below the header, Width - 2 wide and
-  // Height - HeaderHeight high.
   TGfxRect r;
   r.Left = Clamp32(int64_t{Left()} + 1);
   r.Top = ClientHomeTop();
   r.Right = std::max(r.Left, Clamp32(int64_t{r.Left} + Width() - 2));
-  r.Bottom = std::max(r.Top, Clamp32(int64_t{r.Top} + Height() - headerHeight_));
+  r.Bottom = std::max(r.Top, Clamp32(int64_t{r.Top} + ViewHeight()));
   return r;
 }
 
-// Whole steps: the client may come down to 30 pixels below the control's top, and goes up
-// while its bottom lies below the control's.
-void TVXScrollControl::ScrollUp() {
-  if (client_->Top() < int64_t{Top()} + ScrollUpLimit) client_->SetTop(Clamp32(int64_t{client_->Top()} + ScrollStepPixels));
+int32_t TVXScrollControl::ScrollOffset() const { return Clamp32(int64_t{ClientHomeTop()} - client_->Top()); }
+
+int32_t TVXScrollControl::MaxScrollOffset() const {
+  return Clamp32(std::max<int64_t>(0, int64_t{client_->Height()} - ViewHeight()));
 }
 
-void TVXScrollControl::ScrollDown() {
-  if (int64_t{client_->Top()} + client_->Height() > int64_t{Top()} + Height())
-    client_->SetTop(Clamp32(int64_t{client_->Top()} - ScrollStepPixels));
+void TVXScrollControl::ScrollTo(int32_t offset) {
+  const int32_t to = std::clamp(offset, 0, std::max(0, MaxScrollOffset()));
+  client_->SetTop(Clamp32(int64_t{ClientHomeTop()} - to));
 }
+
+void TVXScrollControl::ScrollUp() { ScrollTo(Clamp32(int64_t{ScrollOffset()} - ScrollStep())); }
+
+void TVXScrollControl::ScrollDown() { ScrollTo(Clamp32(int64_t{ScrollOffset()} + ScrollStep())); }
 
 void TVXScrollControl::ShiftChildrenRight() {
   for (int32_t i = 0; i < client_->ChildCount(); ++i) {

@@ -7,11 +7,11 @@
 
 #include "framework/VXScrollBar.h"
 
+// The client scrolls between its home (offset 0) and the offset where the end of its content
+// meets the bottom of the view; both limits are the same for the bar's buttons and for callers.
 class TVXScrollControl : public TVXPanel {
 public:
   static constexpr int32_t ScrollStepPixels = 2;
-  // Scrolling up stops once the client's top is this far below the control's top.
-  static constexpr int32_t ScrollUpLimit = 30;
   static constexpr int32_t BarWidth = 10;
 
   explicit TVXScrollControl(TVXComponent* owner);
@@ -27,11 +27,26 @@ public:
   void LayoutClient();
   // Where the client starts when not scrolled.
   int32_t ClientHomeTop() const;
-  // The area the client is seen through: inside the left and top border, below the header.
-  TGfxRect ClientClip() const;
+  // The area the client is seen through: inside the border, below the header.
+  virtual TGfxRect ClientClip() const;
+  // The height inside the border below the header.
+  int32_t ViewHeight() const;
 
-  // One step of 2 pixels (less when less remains): up until the client is back at its home,
-  // down until its bottom meets the control's bottom.
+  // How far the client lies above its home.
+  int32_t ScrollOffset() const;
+  // The offset at which the end of the content meets the bottom of the view (0 when it fits).
+  virtual int32_t MaxScrollOffset() const;
+  // Puts the client at the offset, kept within 0..MaxScrollOffset.
+  void ScrollTo(int32_t offset);
+  // What one step of the bar moves: 2 pixels here, a row in a list.
+  virtual int32_t ScrollStep() const { return ScrollStepPixels; }
+  // Whether a bar button, which stepped once when pressed, steps again in the frames-th frame
+  // it is held (from 1): here in every one.
+  virtual bool StepsWhileHeld(int32_t frames) const {
+    (void)frames;
+    return true;
+  }
+  // One step towards the home or towards the end, never past either.
   void ScrollUp();
   void ScrollDown();
   // Every content control one pixel right or left.

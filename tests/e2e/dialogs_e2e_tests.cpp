@@ -140,9 +140,26 @@ TEST(DialogsEndToEnd, EveryDialogOpensAndEveryOptionChangedIsKeptAcrossARestart)
     Script s(*run.form);
     run.ToLobby(s);
     run.MenuItem(s, &TNavigationScene::MenuPlayer, &TNavigationScene::MenuStatistics);
+    // The games list a click of its down arrow at a time, a row each, to the slot machines.
+    const auto games = [&] { return run.Dialog<TfrmStatistics>()->LbGames; };
     s.Add("the statistics", [&] { return run.Dialog<TfrmStatistics>() != nullptr; },
           [&] {
-            EXPECT_EQ(run.Dialog<TfrmStatistics>()->LbGames->Items.Count(), 16);
+            EXPECT_EQ(games()->Items.Count(), 16);
+            EXPECT_EQ(games()->VisibleRows(), 8);
+            run.Click(games()->ScrollBar()->DownButton());
+          });
+    for (int32_t row = 1; row < 8; ++row)
+      s.Add("row " + std::to_string(row) + " on top", [&, row] { return games()->TopRow() >= row; },
+            [&, row] {
+              EXPECT_EQ(games()->TopRow(), row);
+              run.Click(games()->ScrollBar()->DownButton());
+            });
+    s.Add("the last games in view", [&] { return games()->TopRow() >= 8; },
+          [&] {
+            EXPECT_EQ(games()->TopRow(), 8);
+            const TVXListBoxItem* last = games()->Items.GetItem(15);
+            EXPECT_EQ(last->Text, "POKER SLOTS 3X5");
+            EXPECT_EQ(last->Top() + last->Height(), games()->ClientClip().Bottom);
             run.Click(run.Dialog<TfrmStatistics>()->BtnClose);
           });
     run.MenuItem(s, &TNavigationScene::MenuPlayer, &TNavigationScene::MenuHallOfFame);

@@ -153,7 +153,8 @@ TEST(TestDialog, APlayerFillsInEveryWidget) {
   screen.Frame(250);
   screen.Release(CenterX(down), CenterY(down));
   TVXListBoxItem* last = dlg->games->Items.GetItem(39);
-  EXPECT_EQ(last->Top() + last->Height(), dlg->games->Top() + dlg->games->Height() + 1);
+  EXPECT_EQ(last->Top() + last->Height(), dlg->games->ClientClip().Bottom);
+  EXPECT_LE(last->Top() + last->Height(), dlg->games->Top() + dlg->games->Height() - 1);
   ClickOn(screen, last);
   EXPECT_EQ(dlg->games->ItemIndex(), 39);
 
@@ -221,7 +222,9 @@ TEST(TestDialog, RandomInputNeverWedgesAnyWidget) {
     ASSERT_GE(dlg->games->ItemIndex(), -1);
     ASSERT_LT(dlg->games->ItemIndex(), dlg->games->Items.Count());
     ASSERT_LE(dlg->name->CursorPos(), static_cast<int32_t>(dlg->name->Caption().size()));
-    ASSERT_LE(dlg->games->Client()->Top(), dlg->games->ClientHomeTop());
+    ASSERT_GE(dlg->games->ScrollOffset(), 0);
+    ASSERT_LE(dlg->games->ScrollOffset(), dlg->games->MaxScrollOffset());
+    ASSERT_EQ(dlg->games->ScrollOffset() % dlg->games->ItemHeight(), 0);
     ASSERT_GE(dlg->progress->Percent(), 0);
     ASSERT_LE(dlg->progress->Percent(), 100);
   }
@@ -230,7 +233,7 @@ TEST(TestDialog, RandomInputNeverWedgesAnyWidget) {
   dlg->pages->SetActivePageIndex(0);
   screen.Click(10, 10);
   for (int i = 0; i < 400; ++i) dlg->games->ScrollUp();
-  EXPECT_GE(dlg->games->Client()->Top(), dlg->games->Top() + TVXScrollControl::ScrollUpLimit);
+  EXPECT_EQ(dlg->games->Client()->Top(), dlg->games->ClientHomeTop());
   if (dlg->games->Items.Count() > 0) {
     ClickOn(screen, dlg->games->Items.GetItem(0));
     EXPECT_EQ(dlg->games->ItemIndex(), 0);

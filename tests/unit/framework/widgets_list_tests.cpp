@@ -1,6 +1,10 @@
 // List boxes, scroll boxes, combo boxes and page controls: the draw log of a list with a header,
 // scroll limits, rows outside the client area, selection and clearing, nested clips, and
 // scripted mouse input through the main window's routing.
+#include <array>
+#include <random>
+#include <set>
+
 #include "widgets_fixture.h"
 
 using wtest::Screen;
@@ -45,7 +49,7 @@ TEST(ListBoxDrawing, OneListWithAHeaderDrawsInThisOrder) {
   EXPECT_EQ(wtest::Summary(host.Recorder, host.FontImage()),
             (std::vector<std::string>{
                 "FillQuad 100,100,400,220",  // the list
-                "Clip 101,126,399,221",      // the client area: below the header, Height - header high
+                "Clip 101,127,399,217",      // the rows seen: 6 whole ones of 15, from the first row's top
                 "FillQuad 101,126,388,171",  // the client panel, 3 rows high
                 "FillQuad 102,127,389,142", "Text 103,128 5", "Text 253,128 3",  // ALICE 100
                 "FillQuad 102,142,389,157", "Text 103,143 3", "Text 253,143 2",  // BOB 20
@@ -68,53 +72,91 @@ TEST(ListBoxDrawing, OneListWithAHeaderDrawsInThisOrder) {
             (std::vector<std::string>{"ALICE", "100", "BOB", "20", "CAROL", "3", "NAME", "BANK"}));
 }
 
-TEST(ListBoxScrolling, TenRowsOfFifteenScrollToTheEndAndBack) {
-  WidgetHost host;
-  Screen screen(host);
-  TVXListBox* lb = MakeList(screen, 10);
-  TVXPanel* client = lb->Client();
-  EXPECT_EQ(client->Height(), 150);
-  EXPECT_EQ(client->Top(), 101);
-  TVXButton* down = lb->ScrollBar()->DownButton();
-  TVXButton* up = lb->ScrollBar()->UpButton();
-  EXPECT_EQ(down->Width(), 10);
-  EXPECT_EQ(down->Top() + down->Height(), lb->ScrollBar()->Top() + lb->ScrollBar()->Height());
+// For random lists: a click on an arrow moves exactly one row, holding the down arrow ends where
+// clicking ends, with the last row whole at the bottom; every row seen lies whole inside the
+// border below the header, and every row can be clicked.
+TEST(ListBoxScrolling, EveryRowIsReachableWholeByClicksAndByHolding) {
+  std::mt19937 rng(4711);
+  const int lists = std::getenv("VX_QUICK") != nullptr ? 40 : 150;
+  for (int round = 0; round < lists; ++round) {
+    WidgetHost host;
+    Screen screen(host);
+    // Heights around whole rows (the header, the pixel above the first row and the border's
+    // two lines besides), tall enough below the header for both arrows.
+    const int32_t rows = static_cast<int32_t>(rng() % 31), header = rng() % 2 == 0 ? static_cast<int32_t>(rng() % 31) : 0;
+    const int32_t ih = 8 + static_cast<int32_t>(rng() % 33), off = std::array<int32_t, 4>{-1, 0, 1, ih / 2}[rng() % 4];
+    const int32_t height = std::max(header + 25, header + 3 + static_cast<int32_t>(rng() % 12) * ih + off);
+    TVXListBox* lb = MakeList(screen, rows, 100, 100, 200, height);
+    lb->SetItemHeight(ih);
+    if (header > 0) lb->SetColumnHeaderHeight(header);
+    SCOPED_TRACE(std::to_string(rows) + " rows of " + std::to_string(ih) + " in " + std::to_string(height) +
+                 " below a header of " + std::to_string(header));
+    // Inside the border and below the header.
+    const int32_t inTop = lb->Top() + 1 + header, inBottom = lb->Top() + height - 1;
+    const bool oneFits = inBottom - (inTop + 1) >= ih;
+    std::set<int32_t> picked;
+    // Checks the rows the list shows and clicks each; answers the first row shown.
+    auto seen = [&] {
+      const TGfxRect clip = lb->ClientClip();
+      EXPECT_GE(clip.Top, inTop);
+      EXPECT_LE(clip.Bottom, inBottom);
+      int32_t first = -1;
+      for (int32_t i = 0; i < rows; ++i) {
+        const TVXListBoxItem* row = lb->Items.GetItem(i);
+        if (row->Top() + ih <= clip.Top || row->Top() >= clip.Bottom) continue;
+        if (first < 0) first = i;
+        if (!oneFits) continue;
+        EXPECT_GE(row->Top(), inTop) << "row " << i << " cut at the top";
+        EXPECT_LE(row->Top() + ih, inBottom) << "row " << i << " cut at the bottom";
+        screen.Click(150, row->Top() + ih / 2);
+        if (lb->ItemIndex() == i) picked.insert(i);
+      }
+      return first;
+    };
+    auto click = [&](TVXButton* arrow) {
+      const int32_t before = lb->Client()->Top();
+      screen.Click(arrow->Left() + 5, arrow->Top() + 5);
+      return lb->Client()->Top() - before;
+    };
 
-  const int32_t dx = down->Left() + 5, dy = down->Top() + 5;
-  screen.Move(dx, dy);
-  screen.Press(dx, dy);
-  std::vector<int32_t> tops;
-  for (int i = 0; i < 30; ++i) {
-    screen.Frame();
-    tops.push_back(client->Top());
+    TVXButton* down = lb->ScrollBar()->DownButton();
+    TVXButton* up = lb->ScrollBar()->UpButton();
+    EXPECT_EQ(seen(), rows > 0 ? 0 : -1);
+    int32_t clicks = 0;
+    for (int32_t moved; (moved = click(down)) != 0; ++clicks) {
+      ASSERT_EQ(moved, -ih) << "click " << clicks;
+      EXPECT_EQ(seen(), clicks + 1);
+    }
+    if (rows > 0 && oneFits) {
+      const TVXListBoxItem* last = lb->Items.GetItem(rows - 1);
+      // The last row ends the view when the rows overflow it, and lies in it when they fit.
+      if (clicks > 0) {
+        EXPECT_EQ(last->Top() + ih, lb->ClientClip().Bottom);
+      }
+      EXPECT_LE(last->Top() + ih, lb->ClientClip().Bottom);
+      EXPECT_EQ(picked.size(), static_cast<size_t>(rows)) << "a row never shown whole";
+    }
+    const int32_t end = lb->Client()->Top();
+    for (int32_t i = 0; i < clicks; ++i) ASSERT_EQ(click(up), ih);
+    EXPECT_EQ(click(up), 0);
+    EXPECT_EQ(lb->Client()->Top(), lb->ClientHomeTop());
+
+    // Held: one row at once, then rows again after the repeat delay, to the same end.
+    screen.Move(down->Left() + 5, down->Top() + 5);
+    screen.Press(down->Left() + 5, down->Top() + 5);
+    EXPECT_EQ(lb->Client()->Top(), lb->ClientHomeTop() - (clicks > 0 ? ih : 0)) << "the press steps at once";
+    std::vector<int32_t> tops;
+    for (int32_t f = 0; f < TVXListBox::RepeatDelay + TVXListBox::RepeatEvery * (rows + 1); ++f) {
+      screen.Frame();
+      tops.push_back(lb->Client()->Top());
+    }
+    screen.Release(down->Left() + 5, down->Top() + 5);
+    EXPECT_EQ(lb->Client()->Top(), end);
+    if (clicks > 1) {
+      EXPECT_EQ(tops[TVXListBox::RepeatDelay - 2], lb->ClientHomeTop() - ih);
+      EXPECT_EQ(tops[TVXListBox::RepeatDelay - 1], lb->ClientHomeTop() - 2 * ih);
+    }
   }
-  screen.Release(dx, dy);
-  // Whole steps of 2 pixels a frame while the client's bottom lies below the list's: the
-  // last one goes a pixel past it.
-  EXPECT_EQ(tops[0], 99);
-  EXPECT_EQ(tops[24], 51);
-  EXPECT_EQ(tops[25], 49);
-  EXPECT_EQ(tops[29], 49);
-  EXPECT_EQ(client->Top() + client->Height(), lb->Top() + lb->Height() - 1);
-  EXPECT_EQ(lb->Items.GetItem(9)->Top(), 49 + 1 + 9 * 15);
-
-  const int32_t ux = up->Left() + 5, uy = up->Top() + 5;
-  screen.Move(ux, uy);
-  screen.Press(ux, uy);
-  screen.Frame(60);
-  screen.Release(ux, uy);
-  // Up by whole steps until the client's top is 30 pixels below the list's top.
-  EXPECT_EQ(client->Top(), 131);
-  EXPECT_EQ(lb->Items.GetItem(0)->Top(), 132);
-
-  // A list whose rows all fit does not scroll at all.
-  lb->Items.Clear();
-  lb->Items.Add("ONLY");
-  screen.Move(dx, dy);
-  screen.Press(dx, dy);
-  screen.Frame(5);
-  screen.Release(dx, dy);
-  EXPECT_EQ(client->Top(), 101);
 }
 
 TEST(ListBoxScrolling, RowsOutsideTheClientAreaAreNeitherDrawnNorHit) {
@@ -124,27 +166,27 @@ TEST(ListBoxScrolling, RowsOutsideTheClientAreaAreNeitherDrawnNorHit) {
   int changes = 0;
   lb->OnChange = [&](TVXComponent*) { ++changes; };
   for (int i = 0; i < 30; ++i) lb->ScrollDown();
-  ASSERT_EQ(lb->Client()->Top(), 49);
+  ASSERT_EQ(lb->Client()->Top(), 41);
 
   host.Recorder.ClearCalls();
   screen.Frame();
-  // Rows 3..9 meet the client area (101..200); rows 0..2 lie wholly above it.
-  EXPECT_EQ(CountRowFills(host.Recorder, 102), 7);
-  EXPECT_EQ(wtest::DrawnTexts(host.Recorder, host.FontImage()).front(), "ROW3");
+  // Rows 4..9 fill the view (102..192); rows 0..3 lie wholly above it.
+  EXPECT_EQ(CountRowFills(host.Recorder, 102), 6);
+  EXPECT_EQ(wtest::DrawnTexts(host.Recorder, host.FontImage()).front(), "ROW4");
 
-  // Row 0 lies above the list, row 3 straddles its top edge: only the visible part is a target.
+  // Row 1 lies above the list, row 3 above the view inside it: neither is a target.
   screen.Click(150, 60);
   screen.Click(150, 98);
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(lb->ItemIndex(), -1);
   screen.Click(150, 105);
-  EXPECT_EQ(lb->ItemIndex(), 3);
+  EXPECT_EQ(lb->ItemIndex(), 4);
   EXPECT_EQ(changes, 1);
   // Hovering stops at the clip too.
   screen.Move(150, 60);
-  EXPECT_FALSE(lb->Items.GetItem(0)->Hovered());
+  EXPECT_FALSE(lb->Items.GetItem(1)->Hovered());
   screen.Move(150, 120);
-  EXPECT_TRUE(lb->Items.GetItem(4)->Hovered());
+  EXPECT_TRUE(lb->Items.GetItem(5)->Hovered());
 }
 
 TEST(ListBoxSelection, IndexRangeClearingAndColumns) {
@@ -254,14 +296,14 @@ TEST(ScrollBoxClip, ControlsInsideReturnToTheScrollAreaClip) {
     if (line.rfind("Clip", 0) == 0) clips.push_back(line);
   }
   EXPECT_EQ(clips, (std::vector<std::string>{
-                       "Clip 101,101,299,201",                               // the box's client area
-                       "Clip 110,110,160,130", "Clip 101,101,299,201",       // label a, then back
-                       "Clip 250,190,299,201", "Clip 101,101,299,201",       // label b, cut
-                       "Clip 151,151,249,201",                               // the inner box's area
-                       "Clip 160,160,180,180", "Clip 151,151,249,201",       // label c, then back
-                       "Clip 101,101,299,201",                               // the inner box is done
-                       "Clip 239,152,249,162", "Clip 101,101,299,201",       // inner bar buttons,
-                       "Clip 239,240,249,240", "Clip 101,101,299,201",       // the lower one unseen
+                       "Clip 101,101,299,199",                               // the box's client area, inside its border
+                       "Clip 110,110,160,130", "Clip 101,101,299,199",       // label a, then back
+                       "Clip 250,190,299,199", "Clip 101,101,299,199",       // label b, cut
+                       "Clip 151,151,249,199",                               // the inner box's area
+                       "Clip 160,160,180,180", "Clip 151,151,249,199",       // label c, then back
+                       "Clip 101,101,299,199",                               // the inner box is done
+                       "Clip 239,152,249,162", "Clip 101,101,299,199",       // inner bar buttons,
+                       "Clip 239,240,249,240", "Clip 101,101,299,199",       // the lower one unseen
                        "Clip 0,0,800,600",                                   // the outer box is done
                        "Clip 289,102,299,112", "Clip 0,0,800,600",           // outer bar buttons
                        "Clip 289,190,299,200", "Clip 0,0,800,600",

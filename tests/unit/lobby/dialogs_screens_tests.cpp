@@ -10,6 +10,7 @@
 
 #include "dialogs_rig.h"
 #include "framework/VXEngine.h"
+#include "framework/VXListBox.h"
 #include "games/GameData.h"
 #include "games/GameManager.h"
 #include "lobby/VXCasino.h"
@@ -262,15 +263,45 @@ TEST_F(DialogScreens, OptionsStatisticsAndHallOfFameMatchTheirGoldenPictures) {
   rig.Settings().optSoundVolume = 70;
   rig.Settings().optMusicVolume = 30;
   rig.Settings().optMusicEnabled = false;
+  // The whole catalogue, its slot machines last, with figures on the last of them.
+  TVXCasino everyGame;
+  for (int i = 0; i < catalogue.Count(); ++i) everyGame.Games.push_back(catalogue.Games(i));
+  TGameStatictics* slots = everyGame.FindPlayerStatistics("Bob", true)->FindGameStatistics("VXG_SLOT_3X5POKER", true);
+  slots->CreditIn = 800;
+  slots->CreditOut = 1040;
+  // Each scrolled by its down arrow to the end, the last row chosen.
+  const auto atTheEnd = [](TVXFrame* dialog, TVXListBox* list) {
+    for (int32_t i = 0; i < list->Items.Count(); ++i) list->ScrollDown();
+    list->SetItemIndex(list->Items.Count() - 1);
+    return dialog;
+  };
   const std::pair<std::string, std::function<TVXFrame*()>> dialogs[] = {
       {"options", [&] { return new TfrmOptions(rig.MainScene(), rig.Settings(), nullptr, {}); }},
       {"statistics", [&] { return new TfrmStatistics(rig.MainScene(), players, &casino, nullptr); }},
-      {"halloffame", [&] { return new TfrmHighScore(rig.MainScene(), players, nullptr); }}};
+      {"halloffame", [&] { return new TfrmHighScore(rig.MainScene(), players, nullptr); }},
+      {"statistics_end",
+       [&] {
+         auto* d = new TfrmStatistics(rig.MainScene(), players, &everyGame, nullptr);
+         return atTheEnd(d, d->LbGames);
+       }},
+      {"halloffame_end", [&] {
+         for (const char* name : {"Dora", "Emil", "Fay", "Gus", "Hana"}) EXPECT_TRUE(players.AddPlayer(name, "pw", "", "", 1));
+         auto* d = new TfrmHighScore(rig.MainScene(), players, nullptr);
+         return atTheEnd(d, d->LbHighScore);
+       }}};
   for (const auto& [name, make] : dialogs) {
     std::unique_ptr<TVXFrame> dialog(make());
     Capture(*dialog, name);
     EXPECT_FALSE(HasWhiteBox()) << name;
     EXPECT_EQ(vxtest::CompareWithGolden("dialogs/" + name, vxtest::Shot{800, 600, pixels}), "");
+    // Every list the theme sizes ends on a whole row: below the header and the pixel above the
+    // first row, down to the bottom border.
+    for (int32_t i = 0; i < dialog->ControlCount(); ++i) {
+      const auto* list = dynamic_cast<const TVXListBox*>(dialog->GetControl(i));
+      if (list != nullptr) {
+        EXPECT_EQ((list->Height() - list->HeaderHeight() - 3) % list->ItemHeight(), 0) << name << " " << list->Name();
+      }
+    }
   }
 }
 
