@@ -134,11 +134,7 @@ TEST(Effects, ApplyThenRemoveReturnsExactlyAndNeverPassesTargets) {
     for (auto& v : start) v = static_cast<uint32_t>(any(0, 0xFFFFFF));
     c.SetColor4(start);
     c.SetAlpha(any(0, 255));
-    if (any(0, 1)) {  // corners set apart, as a theme's Alpha4 sets them
-      TAlpha4 corners;
-      for (auto& v : corners) v = any(0, 255);
-      c.SetAlpha4(corners);
-    }
+    if (any(0, 1)) c.SetAlpha4({any(0, 255), any(0, 255), any(0, 255), any(0, 255)});  // as a theme's Alpha4
     c.Font.SetColor(static_cast<uint32_t>(any(0, 0xFFFFFF)));
     const int32_t index = any(0, 4);
     TVXEffects& e = c.Effects[static_cast<size_t>(index)];

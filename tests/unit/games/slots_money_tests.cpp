@@ -105,12 +105,12 @@ TEST(SlotsMoney, LongRandomPlayKeepsTheBooksWhateverIsPressedMeanwhile) {
     rig.Bank = 100000;
     rig.Rng->Seed(static_cast<uint64_t>(id) * 104729);
     TSlots& g = rig.StartSlots(id);
-    // The counters near their ends, so the bonuses come up, and the bell value and the pools
-    // at their caps.
+    // The counters near their ends, so the bonuses come up; the bell value and pools at caps.
     g.Data->BellStage = 1;
     g.Data->CherryStage = 1;
     g.Data->BellBonusValue = g.Data->BellBonusCap;
-    std::tie(g.Data->Pool1, g.Data->Pool2, g.Data->Pool3) = std::tie(g.Data->Pool1Cap, g.Data->Pool2Cap, g.Data->Pool3Cap);
+    std::tie(g.Data->Pool1, g.Data->Pool2, g.Data->Pool3) = std::tie(g.Data->Pool1Cap, g.Data->Pool2Cap,
+                                                                      g.Data->Pool3Cap);
     Player player(rig, g, static_cast<uint32_t>(id), rig.SlotsMoney() + g.Returns.Bets - g.Returns.Paid());
     // Every frame shows what the last commit holds (see the poker machines' test).
     uint64_t committed = rig.SlotsMoney();

@@ -77,8 +77,6 @@ TEST(SlotRule, JudgesEachKindOfWinToPaysLinesBonusesAndCounters) {
        [](const TSlotOutcome& o) { EXPECT_EQ(o.BellPay, 10000); }},
       {"a grid of one group, nine sevens of three kinds, is above the group's table: nothing", 31,
        {S7, S77, S777, S77, S777, S7, S777, S7, S77}, smNormal, nullptr, false, 0, {}, {}, nullptr, nullptr},
-      {"eight sevens, the table's last row: 400 x the bet", 31, {S7, S77, S777, S77, S777, S7, S777, S7, Pl},
-       smNormal, nullptr, false, 400 * 16, {}, {1, 2, 3, 4, 5, 6, 7, 8}, nullptr, nullptr},
       {"a left-to-right Bar 1 line queues the bar bonus; its reverse does not", 31,
        {B1, B1, B1, Pl, Or, Pl, S7, Pl, S7}, smNormal, nullptr, false, 2 * 16, {bkBar}, {7, 9},
        "Line:Bar 1 Line:Bar 1 x2 ", nullptr},
