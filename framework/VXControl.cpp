@@ -89,6 +89,11 @@ void TVXControl::SetAlpha4(const TAlpha4& alphas) {
   ApplyAlphaBytes();
 }
 
+void TVXControl::RestoreAlpha() {
+  SetAlpha(SavedAlpha);
+  SetAlpha4(SavedAlpha4);
+}
+
 void TVXControl::SetAlignment(int32_t alignment) { alignment_ = alignment; }
 
 void TVXControl::SetPopupMenu(TVXControl* menu) { popupMenu_ = menu; }
@@ -469,12 +474,13 @@ void TVXControl::ApplyEffect(int32_t index) {
     r.TextColorState = TVXEffectPart{true, index, epForward};
   }
   if (e.AlphaEnabled) {
-    if (r.AlphaState.Running(index)) SetAlpha(SavedAlpha);
+    if (r.AlphaState.Running(index)) RestoreAlpha();
     r.AlphaBlendValue = ClampByte(e.AlphaBlendValue);
     r.AlphaDown = alpha_ >= r.AlphaBlendValue;
     r.AlphaChangeSpeed = e.AlphaChangeSpeed;
     r.AlphaContinuous = e.AlphaContinuous;
     SavedAlpha = alpha_;
+    SavedAlpha4 = alpha4_;
     r.AlphaState = TVXEffectPart{true, index, epForward};
   }
   if (e.ScrollEnabled && r.ScrollState.Phase == epOff) {
@@ -521,7 +527,7 @@ void TVXControl::RemoveEffect(int32_t index, bool restore) {
   }
   if (r.AlphaState.Running(index)) {
     if (restore) {
-      SetAlpha(SavedAlpha);
+      RestoreAlpha();
       r.AlphaState.Phase = epOff;
     } else {
       r.AlphaState.Phase = epReturnStop;
@@ -645,7 +651,10 @@ void TVXControl::StepAlphaPart() {
     }
   } else if (Returning(part.Phase)) {
     SetAlpha(StepToward(alpha_, ClampByte(SavedAlpha), kAlphaStep));
-    if (alpha_ == ClampByte(SavedAlpha)) part.Phase = AfterReturn(part.Phase);
+    if (alpha_ == ClampByte(SavedAlpha)) {
+      part.Phase = AfterReturn(part.Phase);
+      if (part.Phase == epOff) RestoreAlpha();
+    }
   }
 }
 

@@ -127,6 +127,9 @@ public:
   TColor4 SavedColor4{};
   uint32_t SavedFontColor = 0;
   int32_t SavedAlpha = 0;
+  // The four corner alphas when the alpha part started: its single alpha overwrites them all,
+  // and a control whose corners were set apart (a theme's Alpha4) gets them back at its end.
+  TAlpha4 SavedAlpha4{};
   TVXEffects RunningEffect;
   // 0 normal, 1 roll-over (hover), 2..4 user effects 1..3.
   std::array<TVXEffects, efCount> Effects;
@@ -193,6 +196,8 @@ private:
   void StepColorPart();
   void StepTextColorPart();
   void StepAlphaPart();
+  // Back to the alpha and the four corner alphas saved when the alpha part started.
+  void RestoreAlpha();
   void StepGrowPart();
   void StopFadeIn();
   void StopFadeOut();

@@ -1,5 +1,7 @@
 #include "games/VXReel.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "framework/VXClasses.h"
 
@@ -132,8 +134,14 @@ void TVXReel::Draw() {
 }
 
 void TVXReel::DrawSymbols() {
-  // Symbols never draw outside their cell.
-  vx::ScopedEnclosingClip clip(Host().Device(), ClipRect());
+  // Symbols never draw outside their cell, nor over the frame at its top and foot (a cell
+  // too low for the band keeps its middle symbol whole).
+  TGfxRect inside = ClipRect();
+  const int64_t band = std::max(0, std::min(FrameBand, RestOffset));
+  inside.Top = static_cast<int32_t>(std::clamp<int64_t>(int64_t{Top()} + band, inside.Top, inside.Bottom));
+  inside.Bottom = static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{Top()} + Height() - band, inside.Top, inside.Bottom));
+  vx::ScopedEnclosingClip clip(Host().Device(), inside);
   DrawSymbol(EntryAt(Index - 1), -1);
   if (SymbolVisible != 0) DrawSymbol(EntryAt(Index), 0);
   DrawSymbol(EntryAt(Index + 1), 1);

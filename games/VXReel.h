@@ -63,6 +63,10 @@ public:
   static constexpr int32_t QuickStopSpeed = 30;
   // Below this the downward run could pass the resting place for good.
   static constexpr int32_t MinSymbolHeight = 16;
+  // Rows of pixels at a cell's top and foot where the reel window's frame shows (the slot
+  // pictures draw it there): the symbols stop short of them, so where two rows of cells meet
+  // the slivers of their neighbours lie apart, the frame between, and never read as one.
+  static constexpr int32_t FrameBand = 8;
 
   // The symbol height the screen asks for; one too small for the motion to come to rest is
   // clamped (and logged).

@@ -8,6 +8,7 @@
 #include "games/GameManager.h"
 #include "games/SlotsDefs.h"
 #include "games/SlotsScene.h"
+#include "games/VXReel.h"
 #include "tools/datagen/Art.h"
 #include "tools/datagen/ArtKit.h"
 #include "tools/datagen/Look.h"
@@ -426,27 +427,50 @@ Picture ReelWindow(FontLibrary&, const Machine& m) {
   return c.ToPicture();
 }
 
-// The drums: one cream cylinder per column, shaded at top and foot.
+// The drums: one cream cylinder per cell, shaded at its top and foot, in a frame of the
+// window's colour with gold edges that runs between the rows and along the top and the foot,
+// where the cells draw no symbols (TVXReel::FrameBand): neighbours' slivers stay apart.
 Picture Drums(FontLibrary&, const Machine& m) {
   const Layout& l = m.layout;
   const int w = l.gridW() + 8, h = l.gridH() + 8;
+  const double band = TVXReel::FrameBand;
   Canvas c(w, h);
-  for (int col = 1; col <= l.columns; ++col) {
-    const double x = 4 + (col - 1) * (kCellW + kColumnGap);
-    c.Polygon({{x, 4}, {x + kCellW, 4}, {x + kCellW, h - 4.0}, {x, h - 4.0}});
-    c.SetVertical(4, h - 4, {{0.0, Hex(0x8A8272)}, {0.12, Hex(0xF4EEDC)}, {0.5, Hex(0xFFFDF6)}, {0.88, Hex(0xF4EEDC)},
-                             {1.0, Hex(0x8A8272)}});
+  for (int row = 1; row <= l.rows; ++row) {
+    const double top = 4 + (row - 1) * kCellH + band, foot = 4 + row * kCellH - band;
+    for (int col = 1; col <= l.columns; ++col) {
+      const double x = 4 + (col - 1) * (kCellW + kColumnGap);
+      c.Polygon({{x, top}, {x + kCellW, top}, {x + kCellW, foot}, {x, foot}});
+      c.SetVertical(top, foot, {{0.0, Hex(0x8A8272)}, {0.16, Hex(0xF4EEDC)}, {0.5, Hex(0xFFFDF6)},
+                                {0.84, Hex(0xF4EEDC)}, {1.0, Hex(0x8A8272)}});
+      c.Fill();
+    }
+  }
+  // The frame: a bar at each edge of a row, two bands where two rows meet.
+  for (int edge = 0; edge <= l.rows; ++edge) {
+    const double y = 4 + edge * kCellH;
+    const double top = edge == 0 ? 0 : y - band, foot = edge == l.rows ? h : y + band;
+    c.Polygon({{0, top}, {double(w), top}, {double(w), foot}, {0, foot}});
+    c.SetVertical(top, foot, {{0.0, Hex(Mix(m.colour, 0x000000, 0.45))}, {0.5, Hex(Mix(m.colour, 0x000000, 0.7))},
+                              {1.0, Hex(Mix(m.colour, 0x000000, 0.45))}});
     c.Fill();
+    for (double rule : {top + 0.5, foot - 1.5}) {
+      if (rule < 1 || rule > h - 2) continue;
+      c.Polygon({{0, rule}, {double(w), rule}, {double(w), rule + 1}, {0, rule + 1}});
+      c.SetColour(Hex(kGold, 0.9));
+      c.Fill();
+    }
   }
   return c.ToPicture();
 }
 
-// The cell's own face, drawn at partial alpha over the drum: a soft shadow at top and foot.
+// The cell's own face, drawn at partial alpha over the drum: a soft shadow at top and foot,
+// inside the frame's bands (left clear, so the frame shows as the drums picture draws it).
 Picture ReelFace(FontLibrary&) {
   Canvas c(kCellW, kCellH);
-  c.Polygon({{0, 0}, {kCellW, 0}, {kCellW, kCellH}, {0, kCellH}});
-  c.SetVertical(0, kCellH, {{0.0, Hex(0x3A3226, 0.55)}, {0.2, Hex(0xFFFFFF, 0.0)}, {0.8, Hex(0xFFFFFF, 0.0)},
-                            {1.0, Hex(0x3A3226, 0.55)}});
+  const double band = TVXReel::FrameBand;
+  c.Polygon({{0, band}, {double(kCellW), band}, {double(kCellW), kCellH - band}, {0, kCellH - band}});
+  c.SetVertical(band, kCellH - band, {{0.0, Hex(0x3A3226, 0.55)}, {0.2, Hex(0xFFFFFF, 0.0)},
+                                      {0.8, Hex(0xFFFFFF, 0.0)}, {1.0, Hex(0x3A3226, 0.55)}});
   c.Fill();
   return c.ToPicture();
 }

@@ -134,6 +134,7 @@ TEST(Effects, ApplyThenRemoveReturnsExactlyAndNeverPassesTargets) {
     for (auto& v : start) v = static_cast<uint32_t>(any(0, 0xFFFFFF));
     c.SetColor4(start);
     c.SetAlpha(any(0, 255));
+    if (any(0, 1)) c.SetAlpha4({any(0, 255), any(0, 255), any(0, 255), any(0, 255)});  // as a theme's Alpha4
     c.Font.SetColor(static_cast<uint32_t>(any(0, 0xFFFFFF)));
     const int32_t index = any(0, 4);
     TVXEffects& e = c.Effects[static_cast<size_t>(index)];
@@ -156,6 +157,7 @@ TEST(Effects, ApplyThenRemoveReturnsExactlyAndNeverPassesTargets) {
 
     const TColor4 colours = c.Color4();
     const int32_t alpha = c.Alpha();
+    const TAlpha4 alphas = c.Alpha4();
     const uint32_t font = c.Font.Color();
     const int32_t top = c.Top(), left = c.Left(), width = c.Width(), height = c.Height();
     c.ApplyEffect(index);
@@ -181,9 +183,12 @@ TEST(Effects, ApplyThenRemoveReturnsExactlyAndNeverPassesTargets) {
       ASSERT_LE(std::abs(c.Top() - top) + std::abs(c.Left() - left),
                 e.ScrollDistance + vx::ScrollStep(e.ScrollSpeed) - 1 + (e.GrowEnabled ? e.GrowDistance + 2 : 0));
     }
-    // Colours come back at once; positions and sizes step back.
-    c.RemoveEffect(index, true);
+    // Colours come back at once with restore, else step back; positions and sizes step back.
+    const bool restore = any(0, 1);
+    c.RemoveEffect(index, restore);
+    if (!restore) f.Frames(60);
     EXPECT_EQ(c.Color4(), colours);
+    EXPECT_EQ(c.Alpha4(), alphas);
     EXPECT_EQ(c.Alpha(), alpha);
     EXPECT_EQ(c.Font.Color() & 0xFFFFFFu, font & 0xFFFFFFu);
     f.Frames(400);

@@ -23,6 +23,7 @@ public:
   void CheckBooks(const char* when) {
     EXPECT_EQ(static_cast<int64_t>(rig_.SlotsMoney()), Expected()) << when << ", state " << int(g_.Round.State());
     EXPECT_GE(g_.Data->Money.Win(), 0);
+    EXPECT_LE(std::max(g_.Data->Bet1Coins, g_.Data->Bet2Coins), g_.Data->MaxBet);
   }
 
   void Press(int what) {
@@ -67,7 +68,7 @@ public:
     }
     const int64_t bets = g_.Returns.Bets;
     if (rnd_() % 5 == 0)
-      for (int n = static_cast<int>(rnd_() % 24); n >= 0; --n) Press(2 + static_cast<int>(rnd_() % 2));
+      for (int n = static_cast<int>(rnd_() % 240); n >= 0; --n) Press(2 + static_cast<int>(rnd_() % 2));
     rig_.Press(rig_.Screen().BtnSpin);
     CheckBooks("after a spin");
     for (int step = 0; g_.Round.State() != 0; ++step) {
@@ -104,9 +105,12 @@ TEST(SlotsMoney, LongRandomPlayKeepsTheBooksWhateverIsPressedMeanwhile) {
     rig.Bank = 100000;
     rig.Rng->Seed(static_cast<uint64_t>(id) * 104729);
     TSlots& g = rig.StartSlots(id);
-    // The counters near their ends, so the bonuses come up.
+    // The counters near their ends, so the bonuses come up; the bell value and pools at caps.
     g.Data->BellStage = 1;
     g.Data->CherryStage = 1;
+    g.Data->BellBonusValue = g.Data->BellBonusCap;
+    std::tie(g.Data->Pool1, g.Data->Pool2, g.Data->Pool3) = std::tie(g.Data->Pool1Cap, g.Data->Pool2Cap,
+                                                                      g.Data->Pool3Cap);
     Player player(rig, g, static_cast<uint32_t>(id), rig.SlotsMoney() + g.Returns.Bets - g.Returns.Paid());
     // Every frame shows what the last commit holds (see the poker machines' test).
     uint64_t committed = rig.SlotsMoney();

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/Log.h"
+#include "framework/VXStore.h"
 #include "slots_rig.h"
 
 namespace {
@@ -17,14 +18,27 @@ constexpr int32_t Ch = 1, S7 = 2, B1 = 3, B2 = 4, Be = 6, Me = 7, Pl = 8, Or = 9
                   Dice = 14, Dollar = 20;
 constexpr int32_t Card(int32_t rank, int32_t suit) { return 100 + (suit - 1) * 13 + rank; }
 
-// How many cell boxes are lit, their user effects 2 and 3 colouring them as the themes do.
+// How many cell boxes show lit, by the colours their drawing reads. At the first call they
+// are dressed from the three by three theme: a faint frame that effects 2 and 3 turn gold.
 int LitBoxes(SlotsRig& rig) {
+  static const TVXStore theme(std::string(VX_SOURCE_DIR) + "/data/themes/SLOTS3X3/theme.scn");
   int lit = 0;
   for (TVXImage* box : rig.Screen().ReelBoxes) {
-    box->Effects[efCustom2].ColorEnabled = box->Effects[efCustom3].ColorEnabled = true;
-    lit += box->RunningEffect.ColorState.Running(efCustom2) || box->RunningEffect.ColorState.Running(efCustom3);
+    if (!box->Effects[efCustom2].ColorEnabled) {
+      rig.Screen().ApplyThemeKeys(theme, box);
+      rig.Screen().ApplyEffects(theme, box);
+    }
+    lit += box->Color4()[0] != 0x3C389EC9u;
   }
   return lit;
+}
+
+// Cells still blinking and line markers still shown: what clearing the highlights takes down.
+int Highlighted(SlotsRig& rig) {
+  int shown = 0;
+  for (TVXReel* r : rig.Screen().Reels) shown += r->Blinking != 0;
+  for (TVXLine* m : rig.Screen().LineMarkers) shown += m->Visible();
+  return shown;
 }
 
 // The lines as written down for the machines: "cells | markers" per line, lines of
@@ -236,8 +250,10 @@ TEST(SlotsRound, ScriptedSpinsPayQueueAndPlayTheirBonuses) {
     EXPECT_EQ(g.Data->BonusCount(), c.Queued);
     if (c.Check) c.Check(rig, g);
     EXPECT_EQ(unbalanced, 0);
+    EXPECT_TRUE(c.State == 5 || Highlighted(rig) == 0) << "the spin is over";
     if (c.FreePlayed < 0 || c.State != 5) continue;
     rig.Press(rig.Screen().BtnCashAll);
+    EXPECT_EQ(Highlighted(rig), 0) << "collected";
     if (c.FreeWins == 0) {
       EXPECT_EQ(rig.Screen().LblMessage->Caption(), "GAME OVER") << "the win is in the credit";
     }
@@ -275,10 +291,13 @@ TEST(SlotsRound, BetsBuildTheSidesOnlyBetweenRoundsAndTheFullBetSpins) {
   g.KeyDown(z);
   EXPECT_EQ(g.Data->Bet1Coins, 1);
   EXPECT_EQ(g.Data->Bet2Coins, 0);
-  // 98 and 97, one more coin on side 2: 196 spins at once. A bet key in a round does nothing.
+  // 98 and 97, one more coin on side 2: 196 spins at once on a credit of exactly the bet. A
+  // bet key in a round does nothing, nor does one at a side's most.
   g.Data->Bet1Coins = 98;
   g.Data->Bet2Coins = 97;
-  g.Data->Money.Reset(1000);
+  g.Data->Money.Reset(196);
+  z = 'Z';
+  g.KeyDown(z);  // side 1 at its most
   rig.ScriptSpin(std::vector<int32_t>(9, Pl));
   rig.OnFrame = [&] {
     if (g.Round.State() != 4) return;
@@ -289,7 +308,7 @@ TEST(SlotsRound, BetsBuildTheSidesOnlyBetweenRoundsAndTheFullBetSpins) {
   rig.OnFrame = nullptr;
   EXPECT_EQ(g.Returns.Bets, 16 + 196);
   EXPECT_EQ(g.Data->Bet2Coins, 98);
-  EXPECT_EQ(g.Data->Money.Credit(), 1000u - 196u);
+  EXPECT_EQ(g.Data->Money.Credit(), 0u);
   // Nine plums pay 100 x the bet taken for the round.
   EXPECT_EQ(g.Data->Money.Win(), 100 * 196);
 }
@@ -327,7 +346,9 @@ TEST(SlotsRound, DoubleUpWinsOnlyByChoiceOutsideDeveloperModeAndEndsTheRoundOnce
 
 TEST(SlotsRound, ALostDoubleUpCardStaysUpForTheDoubleUpPauseThenTheReelsReturn) {
   SlotsRig rig;
+  rig.DrawScene = true;  // the boxes' effects step as the screen is drawn
   TSlots& g = rig.StartSlots(31);
+  rig.Screen().SetVisible(true);
   rig.ScriptSpin({S7, Pl, Or, B2, Or, Be, Or, Pl, S7});
   LitBoxes(rig);
   rig.Press(rig.Screen().BtnSpin);
@@ -352,6 +373,13 @@ TEST(SlotsRound, ALostDoubleUpCardStaysUpForTheDoubleUpPauseThenTheReelsReturn) 
   EXPECT_FALSE(rig.Screen().DoubleUpShown());
   EXPECT_EQ(rig.Screen().LblMessage->Caption(), "GAME OVER");
   EXPECT_EQ(LitBoxes(rig), 0) << "the lost win's marks are gone";
+  // The next spin lights its own sevens only, and a collected win's marks go too.
+  rig.ScriptSpin({Pl, Or, S7, B2, Or, Be, S7, Pl, Or});
+  rig.Press(rig.Screen().BtnSpin);
+  rig.Wait(100);
+  EXPECT_EQ(LitBoxes(rig), 2);
+  rig.Press(rig.Screen().BtnCashAll);
+  EXPECT_EQ(LitBoxes(rig), 0) << "collected";
 }
 
 // A bar line's three free games after the win is gambled: the double-up stays up through the

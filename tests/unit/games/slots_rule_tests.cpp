@@ -70,7 +70,13 @@ TEST(SlotRule, JudgesEachKindOfWinToPaysLinesBonusesAndCounters) {
          ASSERT_EQ(o.PoolWins.size(), 1u);
          EXPECT_EQ(o.PoolWins[0].Pool, plCross);
          EXPECT_EQ(o.PoolWins[0].Amount, 10000);
+         EXPECT_EQ(o.After.Pools, (std::array<int32_t, 3>{2000, 5000, 1})) << "the others stay at their caps";
        }},
+      {"a bell value half a step below its cap grows to the cap exactly, and that is paid", 31, bells, smNormal,
+       [](TSlotCounters& c) { c.BellBonusValue = c.BellBonusCap - 5; }, false, 0, {bkBell}, {}, nullptr,
+       [](const TSlotOutcome& o) { EXPECT_EQ(o.BellPay, 10000); }},
+      {"a grid of one group, nine sevens of three kinds, is above the group's table: nothing", 31,
+       {S7, S77, S777, S77, S777, S7, S777, S7, S77}, smNormal, nullptr, false, 0, {}, {}, nullptr, nullptr},
       {"a left-to-right Bar 1 line queues the bar bonus; its reverse does not", 31,
        {B1, B1, B1, Pl, Or, Pl, S7, Pl, S7}, smNormal, nullptr, false, 2 * 16, {bkBar}, {7, 9},
        "Line:Bar 1 Line:Bar 1 x2 ", nullptr},
