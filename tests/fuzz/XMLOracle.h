@@ -16,6 +16,8 @@
 // object's values, strings without the blanks at their ends.
 #include <expat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -195,10 +197,43 @@ inline bool AgreesWithElement(const XMLPersistent& object, std::string_view inpu
   return true;
 }
 
+// XML has no character for a reference beyond U+10FFFF, to a surrogate or to U+FFFE and
+// U+FFFF, where the reader puts "?" as for any that does not fit a byte: such references
+// are written "?" here, in as many bytes (outside CDATA sections and comments), so that the
+// rest of the text is still compared.
+inline std::string WithoutForeignReferences(std::string_view text) {
+  std::string out(text);
+  for (size_t i = 0; i < out.size(); ++i) {
+    for (const std::string_view open : {"<![CDATA[", "<!--"}) {
+      if (out.compare(i, open.size(), open) == 0) {
+        const size_t end = out.find(open.size() == 4 ? "-->" : "]]>", i + open.size());
+        i = end == std::string::npos ? out.size() : end;
+      }
+    }
+    if (i + 3 >= out.size() || out[i] != '&' || out[i + 1] != '#') continue;
+    const bool hex = out[i + 2] == 'x';
+    size_t j = i + (hex ? 3 : 2);
+    uint32_t v = 0;
+    for (; j < out.size() && std::isxdigit(static_cast<unsigned char>(out[j])) && (hex || std::isdigit(static_cast<unsigned char>(out[j]))); ++j) {
+      const int d = std::isdigit(static_cast<unsigned char>(out[j])) ? out[j] - '0' : (out[j] | 0x20) - 'a' + 10;
+      v = std::min<uint32_t>(v * (hex ? 16 : 10) + static_cast<uint32_t>(d), 0x110000);
+    }
+    const size_t digits = j - i - (hex ? 3 : 2);
+    if (j >= out.size() || out[j] != ';' || digits < 3) continue;
+    if (v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF) && v != 0xFFFE && v != 0xFFFF) continue;
+    const std::string_view q = hex ? "3F" : "63";  // "?"
+    const size_t first = i + (hex ? 3 : 2);
+    for (size_t k = first; k < j; ++k) out[k] = '0';
+    out.replace(j - 2, 2, q);
+  }
+  return out;
+}
+
 }  // namespace detail
 
 // The outside parser's tree of a well-formed text, or null.
-inline std::unique_ptr<OuterElement> ParseOutside(std::string_view text) {
+inline std::unique_ptr<OuterElement> ParseOutside(std::string_view input) {
+  const std::string text = detail::WithoutForeignReferences(input);
   // A document type may declare entities, which the reader knows nothing of.
   if (text.find("<!DOCTYPE") != std::string_view::npos || text.find("<!ENTITY") != std::string_view::npos)
     return nullptr;
