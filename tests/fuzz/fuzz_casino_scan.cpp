@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (vx::FileExists(file) || casino->SaveStatistics()) __builtin_trap();
         continue;
       }
-      if (!casino->SaveStatistics()) __builtin_trap();
-      if (!vxfuzz::SaveAgreesWithOutsideParser(*casino, Read(file))) __builtin_trap();
+      // The file is still the one read (or, where there was none, the save of no statistics).
+      if (!casino->SaveStatistics() || !vxfuzz::AgreesWithOutsideParser(*casino, Read(file))) __builtin_trap();
       const std::string copy = root + casino->Name + "/copy.xml";
       if (!casino->SaveToFile(copy) || !vxfuzz::SaveAgreesWithOutsideParser(*casino, Read(copy))) __builtin_trap();
       TVXCasino back;

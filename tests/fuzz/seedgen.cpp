@@ -851,7 +851,12 @@ int WriteHtmlSeeds(const fs::path& dir) {
   std::string pre = "<PRE>";
   for (int t = 0; t < html::TagCount; ++t) {
     const std::string tag = html::TagName(t);
-    pre += "<" + tag + AllAttributes(t) + ">" + tag + "\r\n\tx  y</" + tag + ">";
+    std::string attributes;
+    for (int a = t; a < t + 3; ++a) {
+      const std::string name = html::AttrName(a % html::AttrCount);
+      attributes += " " + name + "=\"" + AttrValue(name, t) + "\"";
+    }
+    pre += "<" + tag + attributes + ">" + tag + "\r\n\tx  y</" + tag + ">";
   }
   pages.emplace_back("gen_html_pre_every_tag.html", pre + "</PRE>");
   for (const auto& [name, text] : pages)
