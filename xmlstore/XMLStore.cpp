@@ -64,6 +64,12 @@ inline bool ShortDecimal(std::string_view text, int32_t& value) {
   return true;
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
 int FindName(const std::vector<std::string>& names, std::string_view name) {
   for (size_t i = 0; i < names.size(); ++i)
     if (vx::SameText(names[i], name)) return static_cast<int>(i);
@@ -116,6 +122,35 @@ void SetAside(const std::string& fileName, const std::string& reason) {
   Tell({true, fileName, reason, target});
 }
 
+// A tag as the file has it, for a message: cut short when long.
+std::string TagForMessage(std::string_view tag) {
+  constexpr size_t kMax = 40;
+  return "<" + std::string(tag.substr(0, kMax)) + (tag.size() > kMax ? "...>" : ">");
+}
+
+// What is wrong with a text that was not read whole, for the log and the player.
+std::string DamageText(XMLReadResult result, std::string_view text, const std::string& elementName) {
+  switch (result) {
+    case XMLReadResult::NoRoot: {
+      const XMLRootSearch root = XMLFindRoot(text, elementName);
+      if (root.RootUnclosed)
+        return "the file ends before </" + std::string(root.Unclosed.substr(0, 40)) + "> closes the root element";
+      if (!root.Unclosed.empty())
+        return "no <" + elementName + "> root element: the search stopped at " + TagForMessage(root.Unclosed) +
+               ", which never closes";
+      return "no <" + elementName + "> root element";
+    }
+    case XMLReadResult::AfterRoot:
+      return "something other than blanks, comments or processing instructions follows </" + elementName +
+             ">, the end of the root element";
+    case XMLReadResult::Incomplete:
+      return "reading stopped inside the <" + elementName + "> root element at text that is not a closed element";
+    case XMLReadResult::Blank: return "it holds nothing but blanks";
+    case XMLReadResult::Complete: break;
+  }
+  return {};
+}
+
 template <class SetXMLFn>
 bool LoadXMLFile(const std::string& fileName, const std::string& elementName, SetXMLFn setXML) {
   std::string text, reason;
@@ -128,8 +163,10 @@ bool LoadXMLFile(const std::string& fileName, const std::string& elementName, Se
   if (const size_t zero = text.find('\0'); zero != std::string::npos) {
     reason = "it holds a zero byte at offset " + std::to_string(zero);
     text.resize(zero);
-  } else if (IsBlankText(text)) {
+  } else if (text.empty()) {
     reason = "it is empty";
+  } else if (IsBlankText(text)) {
+    reason = "it holds nothing but blanks";
   }
   XMLReadResult result = XMLReadResult::Complete;
   try {
@@ -139,9 +176,7 @@ bool LoadXMLFile(const std::string& fileName, const std::string& elementName, Se
   }
   if (reason.empty()) {
     if (result == XMLReadResult::Complete) return true;
-    reason = result == XMLReadResult::NoRoot      ? "no <" + elementName + "> root element"
-             : result == XMLReadResult::AfterRoot ? "more follows the </" + elementName + "> root element"
-                                                  : "reading stopped before the end of the text";
+    reason = DamageText(result, text, elementName);
   }
   Log("ERROR: Could not load " + fileName + ": " + reason);
   SetAside(fileName, reason);
@@ -301,6 +336,9 @@ bool XMLPersistent::ReadValue(const XMLPropertyInfo& p, std::string_view content
   std::string_view value;
   if (p.Kind != XMLPropKind::RawString && p.Kind != XMLPropKind::MIMEString && p.Kind != XMLPropKind::Variant)
     value = XMLUnescapeView(content, buffer);
+  // Numbers, names, dates and characters take blanks around them alike in a CDATA section,
+  // which keeps them, and in plain text, which loses them on unescaping: " 7 " is 7 in both.
+  if (p.Kind != XMLPropKind::String && p.Kind != XMLPropKind::StringList) value = TrimBlanks(value);
   switch (p.Kind) {
     case XMLPropKind::Int32: {
       int32_t v;

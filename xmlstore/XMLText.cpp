@@ -173,13 +173,33 @@ std::string XMLUnescape(std::string_view text) {
   rev.reserve(text.size());
   for (size_t p = text.size(); p-- > 0;) {
     const size_t k = rev.size();  // characters following position p
-    if (text[p] == '&' && k >= 5 && rev[k - 1] == '#' && rev[k - 2] == 'x') {
-      const int hi = HexValue(rev[k - 3]), lo = HexValue(rev[k - 4]);
-      if (hi >= 0 && lo >= 0) {
-        // "&#xHH" goes, and the decoded byte takes the place of the sixth character.
-        rev.resize(k - 5);
-        rev.push_back(static_cast<char>(hi * 16 + lo));
+    if (text[p] == '&' && k >= 3 && rev[k - 1] == '#') {
+      // A whole character reference of any other length than the two hex digits the writer
+      // uses, hexadecimal or decimal, stands for one character: its byte, or "?" when it
+      // does not fit one (as a code page shows a character it lacks).
+      const bool hex = rev[k - 2] == 'x';
+      const size_t first = hex ? k - 3 : k - 2;  // index of the first digit
+      size_t n = 0;
+      uint32_t value = 0;
+      for (size_t i = first + 1; i-- > 0;) {
+        const int d = hex ? HexValue(rev[i]) : (rev[i] >= '0' && rev[i] <= '9' ? rev[i] - '0' : -1);
+        if (d < 0) break;
+        value = std::min<uint32_t>(value * (hex ? 16 : 10) + static_cast<uint32_t>(d), 0x110000);
+        ++n;
+      }
+      if (n >= 1 && n <= first && rev[first - n] == ';' && !(hex && n == 2)) {
+        rev.resize(first - n);
+        rev.push_back(value <= 0xFF ? static_cast<char>(value) : '?');
         continue;
+      }
+      if (hex && k >= 5) {
+        const int hi = HexValue(rev[k - 3]), lo = HexValue(rev[k - 4]);
+        if (hi >= 0 && lo >= 0) {
+          // "&#xHH" goes, and the decoded byte takes the place of the sixth character.
+          rev.resize(k - 5);
+          rev.push_back(static_cast<char>(hi * 16 + lo));
+          continue;
+        }
       }
     }
     rev.push_back(text[p]);
@@ -566,11 +586,15 @@ XMLRootSearch XMLFindRoot(std::string_view text, std::string_view elementName) {
       result.Found = found;
       result.Content = content;
       if (found) result.After = text.substr(std::min(contentPos - 1, text.size()));
+      else result.Unclosed = tag, result.RootUnclosed = true;
       return result;
     }
     found = XMLElementContent(text, tag, contentPos, content);
     tagPos = contentPos;
-    if (!found) break;
+    if (!found) {
+      result.Unclosed = tag;
+      break;
+    }
   }
   return result;
 }

@@ -32,10 +32,12 @@ void XMLEscapeTo(std::string& out, std::string_view text);
 
 // Reverses the escaping. A value that starts with "<![CDATA[" (any case) and is long enough
 // to hold both markers is returned without its 9-byte opening and 3-byte closing marker and
-// otherwise untouched. Otherwise every "&#xHH;" with two hex digits is replaced by its byte
-// (scanning from the end, so a decoded byte may complete a sequence to its left), "&#x"
-// followed by anything else stays literal text, and the result loses every byte <= 32 at
-// both ends.
+// otherwise untouched. Otherwise every "&#xHH" with two hex digits is replaced by its byte,
+// which takes the place of the character after them (";" in what the writer wrote);
+// scanning runs from the end, so a decoded byte may complete a sequence to its left. A
+// whole reference with another number of digits, "&#x" + hex digits + ";" or "&#" +
+// decimal digits + ";", becomes its byte, or "?" when the number does not fit a byte.
+// Anything else stays literal text, and the result loses every byte <= 32 at both ends.
 std::string XMLUnescape(std::string_view text);
 // XMLUnescape without a copy when nothing is decoded: a view into `text`, or into `buffer`
 // when it holds the decoded text.
@@ -176,6 +178,11 @@ struct XMLRootSearch {
   std::shared_ptr<const XMLTagIndex> Index;
   // The text after the root's closing tag (empty when not found).
   std::string_view After;
+  // When not found: the tag of the element at which the search stopped because no closing
+  // tag matches it (empty when the text ran out of tags), and whether that is the root's
+  // own opening tag.
+  std::string_view Unclosed;
+  bool RootUnclosed = false;
 };
 XMLRootSearch XMLFindRoot(std::string_view text, std::string_view elementName);
 

@@ -1,7 +1,11 @@
 // The casino manager's scan of a casinos folder whose files come from arbitrary bytes: each
 // input is split into a "casino.dat" and a "casino.xml" for two casinos. The scan never
 // crashes, lists each casino once, and a statistics file it could not read is set aside and
-// never saved over, while one read whole saves and reads back the same.
+// never saved over. One read whole holds the values an outside parser finds in it, and is
+// written to another file (the scan marks what it read as saved, so saving it to its own
+// file writes nothing): that file holds the same values to the outside parser and loads
+// back to the same text (after one more round where a CDATA value kept blanks that the
+// reload trims).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include "lobby/VXCasino.h"
 #include "platform/Files.h"
 #include "tests/fuzz/FuzzScratch.h"
+#include "tests/fuzz/XMLOracle.h"
 #include "xmlstore/XMLStore.h"
 
 namespace {
@@ -24,6 +29,12 @@ std::string_view Piece(std::string_view& rest) {
   const std::string_view piece = rest.substr(0, cut);
   rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 4);
   return piece;
+}
+
+std::string Read(const std::string& file) {
+  std::string text;
+  if (!vx::ReadWholeFile(file, text)) __builtin_trap();
+  return text;
 }
 
 }  // namespace
@@ -49,10 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (vx::FileExists(file) || casino->SaveStatistics()) __builtin_trap();
         continue;
       }
-      if (!casino->SaveStatistics()) __builtin_trap();
+      // The file is still the one read (or, where there was none, the save of no statistics).
+      if (!casino->SaveStatistics() || !vxfuzz::AgreesWithOutsideParser(*casino, Read(file))) __builtin_trap();
+      const std::string copy = root + casino->Name + "/copy.xml";
+      if (!casino->SaveToFile(copy) || !vxfuzz::SaveAgreesWithOutsideParser(*casino, Read(copy))) __builtin_trap();
       TVXCasino back;
-      back.StatisticsFile = file;
-      if (!back.LoadStatistics() || back.GetXML() != casino->GetXML()) __builtin_trap();
+      back.StatisticsFile = copy;
+      if (!back.LoadStatistics() || back.SavesBlocked()) __builtin_trap();
+      if (!vxfuzz::HasBlankEndedString(*casino)) {
+        if (back.GetXML() != casino->GetXML()) __builtin_trap();
+        continue;
+      }
+      if (!back.SaveToFile(copy)) __builtin_trap();
+      TVXCasino again;
+      again.StatisticsFile = copy;
+      if (!again.LoadStatistics() || again.GetXML() != back.GetXML()) __builtin_trap();
     }
   }
   std::filesystem::remove_all(root + "A");

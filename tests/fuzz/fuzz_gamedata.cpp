@@ -1,11 +1,14 @@
-// Game data files and bet lists from arbitrary text: reading never crashes, the repairs
-// always leave values play can reach, and what is written reads back the same.
+// Game data files and bet lists from arbitrary text: reading never crashes, the values read
+// from a well-formed text are those an outside parser finds, the repairs always leave values
+// play can reach, and what the first save writes is what a save after reading it back
+// writes (after one more round where a CDATA value kept blanks that the reload trims).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "core/Log.h"
 #include "games/GameData.h"
+#include "tests/fuzz/XMLOracle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Lines logged by the previous input go now, so no input ends holding more memory than
@@ -22,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TPokerData d;
   try {
-    d.SetXML(text);
+    if (d.SetXML(text) == XMLReadResult::Complete && !vxfuzz::AgreesWithOutsideParser(d, text)) __builtin_trap();
   } catch (const std::exception&) {
     // A value that does not convert stops reading; what was read stays.
   }
@@ -40,12 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
   }
 
-  // A CDATA value keeps its surrounding blanks on the first read only, so what is written is
-  // compared after one normalising save and reload.
+  const std::string first = d.GetXML();
+  if (!vxfuzz::SaveAgreesWithOutsideParser(d, first)) __builtin_trap();
   TPokerData e;
-  if (e.SetXML(d.GetXML()) != XMLReadResult::Complete) __builtin_trap();
-  const std::string saved = e.GetXML();
-  TPokerData f;
-  if (f.SetXML(saved) != XMLReadResult::Complete || f.GetXML() != saved) __builtin_trap();
+  if (e.SetXML(first) != XMLReadResult::Complete) __builtin_trap();
+  if (!vxfuzz::HasBlankEndedString(d)) {
+    if (e.GetXML() != first) __builtin_trap();
+  } else {
+    const std::string saved = e.GetXML();
+    TPokerData f;
+    if (f.SetXML(saved) != XMLReadResult::Complete || f.GetXML() != saved) __builtin_trap();
+  }
   return 0;
 }

@@ -1,9 +1,9 @@
 // Players' files, casino statistics and casino descriptions from arbitrary bytes: reading never
-// crashes, a bank out of range never stops the reading, what is read is written back and read
-// again unchanged, every player read can sign in, and a casino never lists more than its cap.
-// A CDATA value keeps the blanks around it on its first read and loses them on the next (the
-// reader trims what it does not take from CDATA), so the round trips start from what one
-// save and reload made of the input.
+// crashes, a bank out of range never stops the reading, every value read from a well-formed
+// text is the value an outside parser finds there, what the first save writes is what a save
+// after reading it back writes (after one more round where a CDATA value kept blanks that
+// the reload trims), every player read can sign in, and a casino never lists more than its
+// cap.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -15,32 +15,42 @@
 #include "games/GameManager.h"
 #include "lobby/VXCasino.h"
 #include "lobby/VXPlayers.h"
+#include "tests/fuzz/XMLOracle.h"
 
 namespace {
 
+// True when the text was read whole.
 template <class T>
-void ReadAnyway(T& target, const std::string& text) {
+bool ReadAnyway(T& target, const std::string& text) {
   try {
-    target.SetXML(text);
+    return target.SetXML(text) == XMLReadResult::Complete;
   } catch (const std::exception&) {
     // A value that does not convert stops reading; what was read stays.
+    return false;
   }
 }
 
-// `target` reads what `source` wrote, whole.
+// `input` was read from `text`: its values are the outside parser's, and its save reads back
+// to the same save. Returns what the save read back.
 template <class T>
-void Normalise(T& target, const T& source) {
-  if (target.SetXML(source.GetXML()) != XMLReadResult::Complete) __builtin_trap();
+void CheckRead(const T& input, bool whole, const std::string& text, T& back) {
+  if (whole && !vxfuzz::AgreesWithOutsideParser(input, text)) __builtin_trap();
+  const std::string first = input.GetXML();
+  if (!vxfuzz::SaveAgreesWithOutsideParser(input, first)) __builtin_trap();
+  if (back.SetXML(first) != XMLReadResult::Complete) __builtin_trap();
+  if (!vxfuzz::HasBlankEndedString(input)) {
+    if (back.GetXML() != first) __builtin_trap();
+    return;
+  }
+  const std::string normal = back.GetXML();
+  T again;
+  if (again.SetXML(normal) != XMLReadResult::Complete || again.GetXML() != normal) __builtin_trap();
 }
 
 void Players(const std::string& text) {
-  TVXPlayers input, a;
-  ReadAnyway(input, text);
-  Normalise(a, input);
-  const std::string saved = a.GetXML();
-  TVXPlayers b;
-  if (b.SetXML(saved) != XMLReadResult::Complete) __builtin_trap();
-  if (b.Count() != a.Count() || b.GetXML() != saved) __builtin_trap();
+  TVXPlayers input, b;
+  const bool whole = ReadAnyway(input, text);
+  CheckRead(input, whole, text, b);
   for (int i = 0; i < b.Count(); ++i) {
     TVXPlayer* p = b.Items(i);
     if (b.FindPlayer(p->PlayerName) == p && !b.Login(p->PlayerName, p->Password)) __builtin_trap();
@@ -54,12 +64,9 @@ void Players(const std::string& text) {
 }
 
 void CasinoStatistics(const std::string& text) {
-  TVXCasino input, a;
-  ReadAnyway(input, text);
-  Normalise(a, input);
-  const std::string saved = a.GetXML();
-  TVXCasino b;
-  if (b.SetXML(saved) != XMLReadResult::Complete || b.GetXML() != saved) __builtin_trap();
+  TVXCasino input, b;
+  const bool whole = ReadAnyway(input, text);
+  CheckRead(input, whole, text, b);
   for (int i = 0; i < b.PlayersStatistics.Count(); ++i) {
     TPlayerStatistics* p = b.PlayersStatistics.Items(i);
     if (b.FindPlayerStatistics(p->PlayerName, false) == nullptr) __builtin_trap();

@@ -1,6 +1,8 @@
-// The real options object on an arbitrary "settings.xml": reading never crashes; a file read
-// whole saves and reads back to the same options; a damaged one is set aside, never saved
-// over, and leaves no other file behind.
+// The real options object on an arbitrary "settings.xml": reading never crashes; the options
+// read from a well-formed text are the values an outside parser finds; a file read whole
+// saves options that read back to the same save (after one more round where a CDATA value
+// kept blanks that the reload trims); a damaged one is set aside, never saved over, and
+// leaves no other file behind.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,30 +13,36 @@
 #include "framework/VXSettings.h"
 #include "platform/Files.h"
 #include "tests/fuzz/FuzzScratch.h"
+#include "tests/fuzz/XMLOracle.h"
 #include "xmlstore/XMLStore.h"
-
-namespace {
-
-bool SameOptions(const TVXSetting& a, const TVXSetting& b) { return a.GetXML() == b.GetXML(); }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string root = vxfuzz::ScratchFolder("settings");
   vx::ResetXMLFileSafetyForTests();
   const std::string file = root + "settings.xml";
-  if (!vx::WriteFileAtomic(file, std::string_view(reinterpret_cast<const char*>(data), size))) __builtin_trap();
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (!vx::WriteFileAtomic(file, text)) __builtin_trap();
   {
     TVXSetting s(root, root + "temp");
     const bool whole = vx::FileExists(file);
+    // The reader alone, before the loader forces some options.
+    TVXSetting raw(root + "none/", root + "temp");
+    try {
+      if (raw.SetXML(text) == XMLReadResult::Complete && !vxfuzz::AgreesWithOutsideParser(raw, text))
+        __builtin_trap();
+    } catch (const std::exception&) {
+    }
     if (whole) {
-      // A CDATA value keeps its surrounding blanks on the first read only, so the options are
-      // compared after one normalising save and reload.
-      if (!s.Save()) __builtin_trap();
+      if (!s.Save() || !vxfuzz::SaveAgreesWithOutsideParser(s, s.GetXML())) __builtin_trap();
       TVXSetting normal(root, root + "temp");
-      if (!vx::FileExists(file) || !normal.Save()) __builtin_trap();
-      TVXSetting again(root, root + "temp");
-      if (!SameOptions(normal, again)) __builtin_trap();
+      if (!vx::FileExists(file)) __builtin_trap();
+      if (!vxfuzz::HasBlankEndedString(s)) {
+        if (normal.GetXML() != s.GetXML()) __builtin_trap();
+      } else {
+        if (!normal.Save()) __builtin_trap();
+        TVXSetting again(root, root + "temp");
+        if (again.GetXML() != normal.GetXML()) __builtin_trap();
+      }
     } else {
       // Set aside, and nothing saved in its place.
       if (!vx::FileExists(file + ".bad") || s.Save() || vx::FileExists(file)) __builtin_trap();

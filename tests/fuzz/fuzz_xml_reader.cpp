@@ -1,7 +1,9 @@
 // The XML reader on arbitrary text, as collection files (players, casino statistics) and as
 // object files (settings, game data, a class with every property kind). Reading may fail
 // with a conversion error but must never crash, hang or allocate without bound; and
-// whatever it read must write a text that reads back whole and writes the same again.
+// whatever it read must write a text that reads back whole and writes the same again; the
+// values read from a well-formed text, and those in the written text, are the values an
+// outside parser finds there.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "core/Log.h"
 #include "core/Exception.h"
+#include "tests/fuzz/XMLOracle.h"
 #include "tests/unit/xmlstore/GameShapes.h"
 #include "xmlstore/XMLText.h"
 
@@ -18,8 +21,9 @@ namespace {
 template <class T>
 void ReadWriteRead(std::string_view text, bool strict) {
   T first;
+  bool whole = false;
   try {
-    first.SetXML(text);
+    whole = first.SetXML(text) == XMLReadResult::Complete;
   } catch (const Exception&) {
     // Conversion errors are the reader's answer to bad values.
   }
@@ -32,10 +36,15 @@ void ReadWriteRead(std::string_view text, bool strict) {
     }
     return;
   }
-  // Values read from CDATA may keep blanks the writer then loses, so the text is compared
-  // after one normalising round.
+  if (whole && !vxfuzz::AgreesWithOutsideParser(first, text)) std::abort();
+  if (!vxfuzz::SaveAgreesWithOutsideParser(first, written)) std::abort();
   T second;
   if (second.SetXML(written) != XMLReadResult::Complete) std::abort();
+  if (!vxfuzz::HasBlankEndedString(first)) {
+    if (second.GetXML() != written) std::abort();
+    return;
+  }
+  // A value read from CDATA kept blanks the reload trims: compared after one more round.
   const std::string normal = second.GetXML();
   T third;
   if (third.SetXML(normal) != XMLReadResult::Complete) std::abort();

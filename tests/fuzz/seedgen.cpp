@@ -10,6 +10,12 @@
 // seeds that reach code the others do not are made. The output is
 // fixed for a given libpng, zlib and libjpeg, so the committed seeds can be made again:
 //   fuzz_seedgen tests/fuzz/corpus
+// HTML pages come from the parser's own tables: every tag with every attribute in three
+// quotings and value kinds, each in the context it means something in, every entity in
+// text, preformatted text, a text area and an attribute, every colour name and charset, and
+// every tag inside PRE. They are many, so they go to a folder of their own and only those
+// that reach code the corpus does not are taken (under their own names):
+//   fuzz_seedgen --html /tmp/html && fuzz_html_parser -merge=1 <new> tests/fuzz/corpus/fuzz_html_parser /tmp/html
 #include <png.h>
 #include <zlib.h>
 
@@ -27,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "core/StrUtils.h"
+#include "html/HtmlSymbols.h"
 #include "tests/unit/html/GifTestEncoder.h"
 
 namespace {
@@ -706,11 +714,165 @@ int WriteJpegSeeds(const fs::path& dir) {
   return 0;
 }
 
+
+// --- HTML pages ----------------------------------------------------------------------------
+
+// The value an attribute takes in variant v of a page: the kinds of value each one is read
+// as (numbers, percentages, colours, names, lists, bare flags).
+std::string AttrValue(const std::string& attr, int v) {
+  auto pick = [v](std::initializer_list<const char*> list) { return std::string(list.begin()[v % list.size()]); };
+  if (attr == "HREF") return pick({"#top", "page.html#x", "mailto:a@b.c", "../up/index.html"});
+  if (attr == "NAME") return pick({"top", "x", "m"});
+  if (attr == "SRC" || attr == "BACKGROUND") return pick({"pic.gif", "a.bmp", "x.jpg", "y.png"});
+  if (attr == "ALT") return pick({"alt &amp; text", "a \"b\""});
+  if (attr == "ALIGN")
+    return pick({"left", "center", "right", "top", "middle", "bottom", "baseline", "absmiddle", "texttop", "BOTTOM"});
+  if (attr == "VALIGN") return pick({"top", "middle", "bottom", "baseline"});
+  if (attr == "TEXT" || attr == "BGCOLOR" || attr == "LINK" || attr == "VLINK" || attr == "OLINK" ||
+      attr == "ACTIVE" || attr == "COLOR" || attr == "BORDERCOLOR") {
+    const int k = v * 7 + static_cast<int>(attr.size());
+    if (k % 4 == 3) return pick({"#FF8040", "12a", "zz", "#"});
+    return html::NamedColorAt(k % html::kNamedColorCount).Name;
+  }
+  if (attr == "COLSPAN" || attr == "ROWSPAN") return pick({"2", "0", "3", "-1"});
+  if (attr == "BORDER") return pick({"1", "0", "4"});
+  if (attr == "CELLPADDING" || attr == "CELLSPACING" || attr == "HSPACE" || attr == "VSPACE") return pick({"4", "0", "9"});
+  if (attr == "WIDTH" || attr == "HEIGHT") return pick({"50%", "120", "-5", "100%", "0"});
+  if (attr == "START" || attr == "MAXLENGTH") return pick({"3", "8", "0"});
+  if (attr == "VALUE") return pick({"v", "7", "a &lt; b"});
+  if (attr == "TYPE")
+    return pick({"text", "password", "checkbox", "radio", "submit", "reset", "hidden", "image", "file", "A", "a", "I",
+                 "i", "1", "disc", "circle", "square"});
+  if (attr == "METHOD") return pick({"post", "get"});
+  if (attr == "ACTION") return "cgi";
+  if (attr == "SIZE") return pick({"3", "+2", "-1", "7", "40", "1"});
+  if (attr == "COLS") return pick({"20", "50%,*", "*,2*"});
+  if (attr == "ROWS") return pick({"3", "30%,70%", "*"});
+  if (attr == "FACE") return pick({"Arial,Courier", "Times"});
+  if (attr == "CLEAR") return pick({"left", "right", "all"});
+  if (attr == "USEMAP") return "#m";
+  if (attr == "SHAPE") return pick({"rect", "circle", "poly", "default"});
+  if (attr == "COORDS") return pick({"0,0,10,10", "5,5,4", "0,0,10,0,5,8"});
+  if (attr == "TARGET") return pick({"_blank", "main", "_top"});
+  if (attr == "SCROLLING") return pick({"yes", "no", "auto"});
+  if (attr == "LANGUAGE") return "JavaScript";
+  if (attr == "FRAMEBORDER" || attr == "MARGINWIDTH" || attr == "MARGINHEIGHT") return pick({"0", "2"});
+  if (attr == "LOOP") return pick({"-1", "2", "infinite"});
+  if (attr == "ONCLICK") return "go()";
+  if (attr == "WRAP") return pick({"off", "virtual", "physical"});
+  if (attr == "HTTP-EQUIV") return "Content-Type";
+  if (attr == "CONTENT")
+    return std::string("text/html; charset=windows-") + html::CharsetAt(v % html::kCharsetCount).Name;
+  if (attr == "ENCTYPE") return "text/plain";
+  return {};  // a flag: CHECKED, MULTIPLE, SELECTED, ISMAP, NOHREF, ...
+}
+
+// Every attribute of the table on one tag, quoted three ways by variant.
+std::string AllAttributes(int v) {
+  std::string out;
+  for (int a = 0; a < html::AttrCount; ++a) {
+    const std::string name = html::AttrName(a);
+    const std::string value = AttrValue(name, v + a);
+    out += ' ';
+    out += (a + v) % 3 == 0 ? name : std::string(1, static_cast<char>(name[0] | 0x20)) + name.substr(1);
+    if (value.empty()) continue;
+    if (v % 3 == 0) out += "=\"" + value + "\"";
+    else if (v % 3 == 1) out += " = '" + value + "'";
+    else if (value.find(' ') == std::string::npos) out += "=" + value;
+    else out += "=\"" + value + "\"";
+  }
+  return out;
+}
+
+std::string EntityText(int v) {
+  std::string out;
+  for (int e = 0; e < html::kEntityCount; ++e) {
+    const std::string name = html::EntityAt(e).Name;
+    if ((e + v) % 4 == 0) out += "&" + name + " ";
+    else if ((e + v) % 4 == 1) out += "&" + name + ";x";
+    else if ((e + v) % 4 == 2) out += "&" + vx::UpperCase(name) + "; ";
+    else out += "&" + name + ";";
+  }
+  for (const char* n : {"&#9;", "&#10;", "&#32;", "&#169;", "&#8364;", "&#65535;", "&#1234567;", "&#;", "&#x41;", "&#65",
+                        "&abcdefgh;", "& ", "&amp"})
+    out += n;
+  return out;
+}
+
+// The tags that only mean something inside another one.
+std::string InContext(const std::string& tag, const std::string& element) {
+  if (tag == "TD" || tag == "TH") return "<TABLE BORDER><TR>" + element + "<TD>b</TABLE>";
+  if (tag == "TR" || tag == "CAPTION") return "<TABLE>" + element + "<TR><TD>c</TD></TR></TABLE>";
+  if (tag == "OPTION" || tag == "SELECTED") return "<FORM><SELECT NAME=s>" + element + "<OPTION>z</SELECT></FORM>";
+  if (tag == "LI") return "<UL>" + element + "<LI>w</UL><OL TYPE=i>" + element + "</OL>";
+  if (tag == "DD" || tag == "DT") return "<DL>" + element + "<DT>t<DD>d</DL>";
+  if (tag == "AREA") return "<MAP NAME=m>" + element + "</MAP><IMG SRC=p.gif USEMAP=#m>";
+  if (tag == "FRAME" || tag == "NOFRAMES") return "<FRAMESET COLS=\"50%,*\">" + element + "<FRAME SRC=b.html></FRAMESET>";
+  if (tag == "INPUT" || tag == "TEXTAREA" || tag == "BUTTON" || tag == "SELECT") return "<FORM ACTION=x>" + element + "</FORM>";
+  if (tag == "TITLE" || tag == "META" || tag == "BASE") return "<HTML><HEAD>" + element + "</HEAD><BODY>b</BODY></HTML>";
+  return "<P>" + element + "</P>";
+}
+
+int WriteHtmlSeeds(const fs::path& dir) {
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (int t = 0; t < html::TagCount; ++t) {
+    const std::string tag = html::TagName(t);
+    for (int v = 0; v < 3; ++v) {
+      const std::string open = tag == "H" ? "H" + std::to_string(1 + (t + v) % 6) : tag;
+      std::string element = "<" + open + AllAttributes(v + t) + ">";
+      element += v == 1 ? "a <B>b</B>\r\nc&amp;d &copy" : "text  &nbsp; " + std::string(v == 2 ? "\t<BR>x" : "y");
+      element += "</" + open + ">";
+      if (v == 2) element += "</" + vx::LowerCase(tag) + " junk>";
+      pages.emplace_back("gen_html_" + vx::LowerCase(tag) + "_" + std::to_string(v) + ".html", InContext(tag, element));
+    }
+  }
+  for (int v = 0; v < 4; ++v) {
+    pages.emplace_back("gen_html_entities_" + std::to_string(v) + ".html",
+                       "<P>" + EntityText(v) + "</P><PRE>" + EntityText(v + 1) + "</PRE><FORM><TEXTAREA>" +
+                           EntityText(v + 2) + "</TEXTAREA><INPUT VALUE=\"" + EntityText(v + 3) + "\"></FORM>");
+  }
+  std::string colours = "<BODY BGCOLOR=navy TEXT=\"#ffffff\" LINK=Red>";
+  for (int c = 0; c < html::kNamedColorCount; ++c) {
+    const std::string name = html::NamedColorAt(c).Name;
+    colours += "<FONT COLOR=" + (c % 2 ? vx::LowerCase(name) : name) + ">" + name + "</FONT><TABLE BGCOLOR=" + name +
+               " BORDERCOLOR=#" + std::to_string(c) + "><TR><TD>x</TD></TR></TABLE>";
+  }
+  pages.emplace_back("gen_html_colours.html", colours);
+  for (int c = 0; c < html::kCharsetCount; ++c) {
+    pages.emplace_back("gen_html_charset_" + std::to_string(c) + ".html",
+                       std::string("<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=") +
+                           (c % 2 ? "iso-" : "windows-") + html::CharsetAt(c).Name +
+                           "\"></HEAD><P>&#8364; &#8482; &#1046; &#946; &trade; \x80\x99\xC0\xFF</P>");
+  }
+  std::string fonts = "<BASEFONT SIZE=2>";
+  for (const char* size : {"1", "2", "3", "4", "5", "6", "7", "+1", "+4", "-1", "-3", "9", "0"})
+    fonts += std::string("<FONT SIZE=") + size + " FACE=\"Courier New\">s</FONT><PRE><FONT SIZE=" + size + ">p</FONT></PRE>";
+  pages.emplace_back("gen_html_font_sizes.html", fonts + "<BIG><BIG>b</BIG></BIG><SMALL>s</SMALL><SUB>1<SUP>2</SUP></SUB>");
+  std::string pre = "<PRE>";
+  for (int t = 0; t < html::TagCount; ++t) {
+    const std::string tag = html::TagName(t);
+    std::string attributes;
+    for (int a = t; a < t + 3; ++a) {
+      const std::string name = html::AttrName(a % html::AttrCount);
+      attributes += " " + name + "=\"" + AttrValue(name, t) + "\"";
+    }
+    pre += "<" + tag + attributes + ">" + tag + "\r\n\tx  y</" + tag + ">";
+  }
+  pages.emplace_back("gen_html_pre_every_tag.html", pre + "</PRE>");
+  for (const auto& [name, text] : pages)
+    if (text.size() > 8192 || !Save(dir / name, Bytes(text.begin(), text.end()))) return 1;
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--html") {
+    std::error_code ec;
+    fs::create_directories(argv[2], ec);
+    return WriteHtmlSeeds(argv[2]);
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <corpus folder> | --html <folder>\n", argv[0]);
     return 2;
   }
   const fs::path root(argv[1]);

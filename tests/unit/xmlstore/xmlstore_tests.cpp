@@ -168,6 +168,11 @@ TEST(Values, UnsignedValuesUseTheSignedFormOfTheirBitsAndReadEitherForm) {
   EXPECT_EQ(back.Bank, 4294967295u);
   EXPECT_TRUE(back.SetXMLBody("<Bank>$80000000</Bank>"));
   EXPECT_EQ(back.Bank, 2147483648u);
+  // Blanks around a number count alike in plain text and in CDATA.
+  for (const char* text : {" 7 ", "<![CDATA[ 7 ]]>", "<![CDATA[\t7\r\n]]>", "&#x20;7"}) {
+    EXPECT_TRUE(back.SetXMLBody(std::string("<Bank>") + text + "</Bank>")) << text;
+    EXPECT_EQ(back.Bank, 7u) << text;
+  }
   for (const char* bad : {"4294967296", "-2147483649", "1.5", "lots"}) {
     back.Bank = 1;
     EXPECT_THROW(back.SetXMLBody(std::string("<Bank>") + bad + "</Bank>"), EXMLException) << bad;
@@ -217,7 +222,7 @@ TEST(Values, EveryKindHasItsTextForm) {
 
 TEST(Values, EnumerationsBooleansAndCharacters) {
   TAllKinds k;
-  EXPECT_TRUE(k.SetXMLBody("<kind>DUKREDBLACK</kind><flag>true</flag><Letter> xyz </Letter>"));
+  EXPECT_TRUE(k.SetXMLBody("<kind><![CDATA[ DUKREDBLACK ]]></kind><flag>true</flag><Letter><![CDATA[ xyz ]]></Letter>"));
   EXPECT_EQ(k.Kind, TDoubleUpKind::dukRedBlack) << "value names match ignoring case";
   EXPECT_TRUE(k.Flag);
   EXPECT_EQ(k.Letter, 'x') << "the first character after trimming";
@@ -563,22 +568,40 @@ TEST(Files, MissingFilesLeaveObjectsAndEmptyCollections) {
   EXPECT_EQ(players.Count(), 0);
 }
 
-TEST(Files, UnreadableFilesAreKeptAsideLoggedAndReported) {
-  const char* damaged[] = {
-      "<VXPlayers><VXPlayer><Bank>5</Bank></VXPlayer><VXPlayer><Bank>6</Bank>",  // cut short
-      "<VXPlayers><VXPlayer><Bank>lots</Bank></VXPlayer></VXPlayers>",           // does not convert
-      "<VXPlayers><VXPlayer><Bank>5</Bank><!-- x --></VXPlayer></VXPlayers>",    // stops with text left
-      "<Players></Players>",                                                     // no root
-      "garbage",                                                                 // no root, not blank
+// Every damage text, against the case that raises it.
+TEST(Files, UnreadableFilesAreKeptAsideLoggedAndReportedWithWhatIsWrong) {
+  const std::pair<std::string, std::string> damaged[] = {
+      {"<VXPlayers><VXPlayer><Bank>5</Bank></VXPlayer><VXPlayer><Bank>6</Bank>",
+       "the file ends before </VXPlayers> closes the root element"},
+      {kDecl + "<vxplayers><VXPlayer><Bank>5</Bank></VXPlayer></VXPlayers>",
+       "the file ends before </vxplayers> closes the root element"},
+      {"<VXPlayers><VXPlayer><Bank>lots</Bank></VXPlayer></VXPlayers>",
+       "('lots' is not a valid integer value)Error Processing XML - Bank"},
+      {"<VXPlayers><VXPlayer><Bank>5</Bank><!-- x --></VXPlayer></VXPlayers>",
+       "reading stopped inside the <VXPlayers> root element at text that is not a closed element"},
+      {"<VXPlayers></VXPlayers><VXPlayers></VXPlayers>",
+       "something other than blanks, comments or processing instructions follows </VXPlayers>, the end of the root "
+       "element"},
+      {"<Players></Players>", "no <VXPlayers> root element"},
+      {"garbage", "no <VXPlayers> root element"},
+      {"<!-- note --><VXPlayers></VXPlayers>",
+       "no <VXPlayers> root element: the search stopped at <!-- note -->, which never closes"},
+      {std::string("<VXPlayers></VXPlayers>\0", 24), "it holds a zero byte at offset 23"},
+      {"", "it is empty"},
+      {" \r\n", "it holds nothing but blanks"},
   };
-  for (const char* text : damaged) {
+  for (const auto& [text, reason] : damaged) {
     vxtest::TempDir dir;
     const std::string file = dir.File("players.xml");
     vxtest::TempDir::WriteFile(file, text);
     vx::ClearLog();
+    std::string told;
+    vx::SetXMLFileProblemHandler([&](const vx::XMLFileProblem& problem) { told = problem.Reason; });
     TVXPlayers players;
     EXPECT_FALSE(players.LoadFromFile(file)) << text;
-    EXPECT_TRUE(vx::LogContains("ERROR: Could not load " + file)) << text;
+    vx::SetXMLFileProblemHandler(nullptr);
+    EXPECT_EQ(told, reason) << text;
+    EXPECT_TRUE(vx::LogContains("ERROR: Could not load " + file + ": " + reason)) << text;
     EXPECT_FALSE(vx::FileExists(file)) << text;
     EXPECT_EQ(vxtest::TempDir::ReadFile(file + ".bad"), text);
     // Nothing is saved in its place in this run, and a second fault keeps both copies.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "xmlstore/XMLText.h"
@@ -107,6 +108,15 @@ TEST(XMLUnescape, ScansFromTheEndSoDecodedBytesCanCompleteASequence) {
   EXPECT_EQ(XMLUnescape("&#X3C;"), "&#X3C;");
   // A sequence needs five characters after the ampersand.
   EXPECT_EQ(XMLUnescape("a&#x41"), "a&#x41");
+  // A whole reference of another length, hexadecimal or decimal, is one character: its byte,
+  // or "?" when it does not fit one; never its first two digits and the rest as text.
+  const std::pair<const char*, std::string> references[] = {
+      {"a&#xFFFFFFFF;b", "a?b"}, {"&#x110000;", "?"},   {"&#x100;", "?"},         {"&#4294967295;", "?"},
+      {"&#99999999999999999999;", "?"}, {"&#x041;", "A"}, {"&#65;b", "Ab"},      {"a&#x9;b", "a\tb"},
+      {"&#x00000000000000041;", "A"}, {"&#255;", "\xFF"}, {"&#x41B", "A"},      {"&#65", "&#65"},
+      {"&#;", "&#;"},                 {"&#x;", "&#x;"},    {"&&#x23;65;", "A"},
+  };
+  for (const auto& [text, decoded] : references) EXPECT_EQ(XMLUnescape(text), decoded) << text;
 }
 
 TEST(XMLUnescape, LeavesBrokenSequencesAndShortCDataAsText) {
