@@ -132,7 +132,7 @@ void BM_List1000AtTop(benchmark::State& s) {
 
 void BM_List1000InTheMiddle(benchmark::State& s) {
   auto lb = MakeList(1000);
-  for (int i = 0; i < 3750; ++i) lb->ScrollDown();  // 7,500 pixels: row 500 at the top
+  lb->ScrollTo(7500);  // row 500 at the top
   Frame(s, *lb);
 }
 

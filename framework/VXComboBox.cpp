@@ -10,6 +10,13 @@
 namespace {
 constexpr int32_t kComboListHeight = 200;
 
+// The drop-down ends on a whole row: the rows nearest to 200 pixels, plus the list's frame (its
+// two border lines and the line above the first row).
+int32_t ComboListHeight(int32_t itemHeight) {
+  const int32_t row = std::max(1, itemHeight);
+  return std::max(1, (kComboListHeight - 3 + row / 2) / row) * row + 3;
+}
+
 int32_t Clamp32(int64_t v) { return vx::ClampCoordinate(v); }
 
 }  // namespace
@@ -36,7 +43,7 @@ void TVXComboBox::LayoutParts() {
   list_->SetTop(Clamp32(int64_t{Top()} + Height()));
   list_->SetLeft(Left());
   list_->SetWidth(Width());
-  list_->SetHeight(kComboListHeight);
+  list_->SetHeight(ComboListHeight(list_->ItemHeight()));
 }
 
 void TVXComboBox::SetDroppedDown(bool value) {
@@ -70,6 +77,7 @@ void TVXComboBox::SetSelectionColor4(const TColor4& colours) { list_->SetSelecti
 void TVXComboBox::SetItemHeight(int32_t height) {
   itemHeight_ = height;
   list_->SetItemHeight(height);
+  LayoutParts();
 }
 
 void TVXComboBox::SetColor4(const TColor4& colours) {

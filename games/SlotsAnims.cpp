@@ -72,8 +72,9 @@ void TSlotsDemo::Step() {
       NextStepAfter(pauseFrames_);
       break;
     case 2:
-      // The last round's message gives way to the machine's own.
-      s->SetMessage("PRESS DEAL TO START");
+      // The last round's message gives way to the machine's own; at the money limit SPIN
+      // spins nothing, so the demo does not invite it.
+      s->SetMessage(Game->AtMoneyLimit() ? TVXGame::MoneyLimitMessage : "PRESS DEAL TO START");
       s->LblInfo->SetText("D E M O");
       s->LblInfo->SetBlinking(true);
       StepNo = 3;

@@ -68,7 +68,7 @@ public:
   static constexpr uint32_t kAutoScrollMs = 100;
 
   explicit ThtmlView(ThtmlViewHost* host = nullptr);
-  ~ThtmlView();
+  virtual ~ThtmlView();  // a viewer may be overridden (file names) and is freed through its base
   ThtmlView(const ThtmlView&) = delete;
   ThtmlView& operator=(const ThtmlView&) = delete;
 

@@ -327,10 +327,10 @@ TEST(ComboBox, PickingARowThroughTheMainWindowsRouting) {
   EXPECT_EQ(combo->DropButton()->Left(), 230);
   EXPECT_EQ(combo->DropButton()->Width(), 20);
   EXPECT_EQ(combo->List()->Top(), 70);
-  EXPECT_EQ(combo->List()->Height(), 200);
   EXPECT_FALSE(combo->List()->Visible());
   EXPECT_EQ(combo->ItemHeight(), 20);
   EXPECT_EQ(combo->List()->ItemHeight(), 15);
+  EXPECT_EQ(combo->List()->Height(), 198);  // 13 whole rows and the frame
 
   screen.Click(240, 60);  // the drop button
   EXPECT_TRUE(combo->DroppedDown());

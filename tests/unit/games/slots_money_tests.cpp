@@ -138,6 +138,10 @@ TEST(SlotsMoney, LongRandomPlayKeepsTheBooksWhateverIsPressedMeanwhile) {
     EXPECT_EQ(g.Returns.Bets, bets);
     EXPECT_EQ(g.Round.State(), 0);
     EXPECT_EQ(rig.Screen().LblMessage->Caption(), TVXGame::MoneyLimitMessage);
+    // Nor does the attract mode invite a spin.
+    g.StartDemo();
+    ASSERT_TRUE(rig.RunFramesUntil([&] { return g.Demo->StepNo == 3; }));
+    EXPECT_EQ(rig.Screen().LblMessage->Caption(), TVXGame::MoneyLimitMessage);
   }
 }
 

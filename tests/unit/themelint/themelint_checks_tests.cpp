@@ -285,7 +285,7 @@ TEST_F(LintChecks, UnbakedFontsAndControlsOffTheScreenAreReported) {
   EXPECT_EQ(Count(findings, "IMG_LOGO", "", "leaves the 800x600 screen at (750,10 100x50)"), 1) << All(findings);
   // The combo box fits; the list it drops does not.
   EXPECT_EQ(Count(findings, "CBO_NAME", "", "leaves"), 0) << All(findings);
-  EXPECT_EQ(Count(findings, "(drop-down list of CBO_NAME)", "", "leaves the 800x600 screen at (10,526 200x200)"), 1)
+  EXPECT_EQ(Count(findings, "(drop-down list of CBO_NAME)", "", "leaves the 800x600 screen at (10,526 200x203)"), 1)
       << All(findings);
 }
 
