@@ -362,19 +362,8 @@ bool ReplayRoundRecord(const std::string& playersFile, const std::string& casino
 }
 
 XMLFileProblem SetRoundRecordAside(const std::string& playersFile, const std::string& reason) {
-  // Under the first free name, never over an earlier copy.
   const std::string file = RoundRecordFile(playersFile);
-  XMLFileProblem problem{true, file, reason, {}};
-  std::string error;
-  for (int n = 0; n < 1000 && problem.KeptAs.empty(); ++n) {
-    const std::string target = file + ".bad" + (n == 0 ? std::string() : std::to_string(n));
-    if (PathExists(target)) continue;
-    if (RenameFileNoReplace(file, target, &error)) problem.KeptAs = target;
-    else if (!PathExists(target)) break;  // not a name clash
-  }
-  if (problem.KeptAs.empty()) Log("ERROR: Could not keep " + file + " aside: " + error + "; it is left as it is");
-  else Log("ERROR: " + file + " was kept as " + problem.KeptAs);
-  return problem;
+  return {true, file, reason, KeepXMLFileAside(file)};
 }
 
 }  // namespace vx

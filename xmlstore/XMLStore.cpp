@@ -100,25 +100,11 @@ void SaveFailed(const std::string& fileName, const std::string& error) {
 
 std::string BlockKey(std::string_view fileName) { return vx::ToNativePath(vx::ResolvePath(fileName)); }
 
-// Moves a file that could not be read out of the way under the first free name
-// "<name>.bad", "<name>.bad1", ...; an earlier copy is never replaced. Saves to the name stay
-// blocked for the run either way.
+// A file that could not be read goes out of the way; saves to its name stay blocked for the
+// run either way.
 void SetAside(const std::string& fileName, const std::string& reason) {
   Safety().Blocked.push_back(BlockKey(fileName));
-  std::string target, error;
-  bool moved = false;
-  for (int n = 0; n < 100000 && !moved; ++n) {
-    target = fileName + ".bad" + (n == 0 ? std::string() : std::to_string(n));
-    if (vx::PathExists(target)) continue;
-    moved = vx::RenameFileNoReplace(fileName, target, &error);
-    if (!moved && !vx::PathExists(target)) break;  // not a name clash
-  }
-  if (moved) {
-    Log("ERROR: " + fileName + " was kept as " + target);
-  } else {
-    Log("ERROR: Could not keep " + fileName + " aside: " + error + "; it is left as it is");
-    target.clear();
-  }
+  const std::string target = vx::KeepXMLFileAside(fileName);
   Tell({true, fileName, reason, target});
 }
 
@@ -623,6 +609,23 @@ bool XMLSaveBlocked(std::string_view fileName) {
 void ResetXMLFileSafetyForTests() {
   Safety().Blocked.clear();
   Safety().SaveFailureTold = false;
+}
+
+std::string KeepXMLFileAside(const std::string& fileName) {
+  std::string target, error;
+  bool moved = false;
+  for (int n = 0; n < 100000 && !moved; ++n) {
+    target = fileName + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+    if (PathExists(target)) continue;
+    moved = RenameFileNoReplace(fileName, target, &error);
+    if (!moved && !PathExists(target)) break;  // not a name clash
+  }
+  if (moved) {
+    Log("ERROR: " + fileName + " was kept as " + target);
+    return target;
+  }
+  Log("ERROR: Could not keep " + fileName + " aside: " + error + "; it is left as it is");
+  return {};
 }
 
 bool SaveXMLFiles(const std::string& journal, const std::vector<XMLFileText>& files) {

@@ -637,6 +637,10 @@ void SetXMLFileProblemHandler(std::function<void(const XMLFileProblem&)> handler
 bool XMLSaveBlocked(std::string_view fileName);
 // Forgets the blocked files and the failure told, for tests.
 void ResetXMLFileSafetyForTests();
+// Moves a file that could not be read out of the way under the first free name "<name>.bad",
+// "<name>.bad1", ... (an earlier copy is never replaced) and logs where it went. Returns that
+// name, or empty when the file could not be moved (it is then left as it is).
+std::string KeepXMLFileAside(const std::string& fileName);
 
 // Several files saved as one (WriteFilesAtomic): all of them or, after a crash, none until
 // the journal is replayed at the next start. Blocked files are left out (logged), the
